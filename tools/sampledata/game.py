@@ -80,7 +80,7 @@ PLACES = [
     # A search place holds its search alone: once it is done there is nothing
     # left to do there, and the place sends the player on to the next one,
     # where the bar is and the search's reward comes.
-    Place("jx_parlour", "jx", hidden_objects=True, glints=True, tutorial_item="hourglass"),
+    Place("jx_parlour", "jx", hidden_objects=True, tutorial_item="hourglass"),
     Place("jx_loft", "jx", playlist="jx_calm", close_ups=[
         CloseUp("jx_loft_sub_fusebox", "open_fusebox",
                 mini_game=MiniGame("fuse_lamps", "second_floor_minigame", resource_folder=circuitminigame.FOLDER)),
@@ -316,6 +316,9 @@ class Quest:
     inactive_for_scene_search: bool = False
     priority: float = None
     glints: tuple = ()
+    # Done for its own sake, no step of the story: the scene has its
+    # layer, but the quest file leaves it out (see QUESTS).
+    optional: bool = False
 
 
 # Items that lie in a scene for the player to pick up; the others are given
@@ -323,15 +326,15 @@ class Quest:
 LYING_ITEMS = ("oil_can", "lock_part_a", "watering_can")
 
 
-def _collect(name, item_name, after=()):
+def _collect(name, item_name, after=(), glints=()):
     # An item handed over has nothing on screen to point at: its quest is
     # done when it arrives, and the hint leads on to what the player can do.
     return Quest(name, "inventory_item", item_name, after=after,
-                 inactive_for_scene_search=item_name not in LYING_ITEMS)
+                 inactive_for_scene_search=item_name not in LYING_ITEMS, glints=glints)
 
 
-def _apply(name, item_name, zone, after=()):
-    return Quest(name, "apply_item", item_name, drop_zone=zone, after=after)
+def _apply(name, item_name, zone, after=(), glints=()):
+    return Quest(name, "apply_item", item_name, drop_zone=zone, after=after, glints=glints)
 
 
 def _solve(mini_game, after=(), name="", **more):
@@ -342,24 +345,27 @@ def _solve(mini_game, after=(), name="", **more):
 
 
 def _star(n, layer):
-    return Quest("star_%d" % n, "condition", "star_%d_found='1'" % n, highlight=layer, ignore_for_progress=True,
-                 inactive_for_scene_search=True)
+    return Quest("star_%d" % n, "condition", "star_%d_found='1'" % n, highlight=layer, optional=True)
 
 
 # The weather tokens, each given by a puzzle: the quests that take them.
 TOKENS_TAKEN = ("take_token_air", "take_token_fire", "take_token_water", "take_token_earth")
 
-# Per chapter: the final quest and the quests of every scene.
+# Per chapter: the final quest and the quests of every scene. The quest
+# file holds what the player has to do; what may be done for its own sake
+# (the bell rung, the stars found) is marked optional and left out of it,
+# so that the map marks a place as having work left only while a step of
+# the story waits there, and a hint never spends itself on it.
 FINAL_QUEST = {"jx": "see_the_comet", "qk": "see_the_bloom"}
 QUESTS = {
     "jx": {
         "jx_porch": [
-            Quest("talk_orrin", "dialog", "orrin_greeting", highlight="orrin"),
-            _collect("take_oil_can", "oil_can"),
-            # Ringing the bell is no step of the story: the hint never
-            # spends itself on it.
-            Quest("ring_bell", "click", "bell", ignore_for_progress=True, inactive_for_scene_search=True),
-            _apply("give_letter", "letter", "orrin", after=("take_letter",)),
+            # Orrin glints until he has read the letter, the oil can until
+            # it is taken.
+            Quest("talk_orrin", "dialog", "orrin_greeting", highlight="orrin", glints=("glint_orrin",)),
+            _collect("take_oil_can", "oil_can", glints=("glint_oil_can",)),
+            Quest("ring_bell", "click", "bell", optional=True),
+            _apply("give_letter", "letter", "orrin", after=("take_letter",), glints=("glint_orrin",)),
             _star(1, "star_1"),
         ],
         "jx_porch_sub_mailbox": [
@@ -368,7 +374,7 @@ QUESTS = {
         ],
         "jx_porch_sub_door": [
             _apply("oil_hinge", "oil_can", "hinge", after=("take_oil_can",)),
-            _solve("moon_dial", after=("oil_hinge",), priority=0.7),
+            _solve("moon_dial", after=("oil_hinge",), priority=0.7, glints=("glint_moon_dial",)),
         ],
         "jx_porch_sub_lamp": [_solve("lamp_case"),
                               _collect("take_token_air", "token_air", after=("solve_lamp_case",))],
@@ -415,9 +421,10 @@ QUESTS = {
             _apply("oil_winch", "oil_can", "winch", after=("solve_weather_seal",)),
             _apply("mount_lens", "lens", "telescope_mount", after=("take_lens",)),
             _apply("mount_eyepiece", "eyepiece", "eyepiece_slot", after=("take_eyepiece",)),
-            _apply("place_star_chart", "star_chart", "chart_table", after=("take_star_chart",)),
+            _apply("place_star_chart", "star_chart", "chart_table", after=("take_star_chart",),
+                   glints=("glint_chart_table",)),
             _star(4, "star_4"),
-            Quest("see_the_comet", "condition", "comet_seen='1'", highlight="telescope",
+            Quest("see_the_comet", "condition", "comet_seen='1'", highlight="telescope", glints=("glint_telescope",),
                   after=("oil_winch", "solve_cable_knots", "solve_counterweights", "mount_lens", "mount_eyepiece",
                          "place_star_chart", "solve_lens_path")),
         ],
@@ -437,11 +444,12 @@ QUESTS = {
             _collect("take_moon_seeds", "moon_seeds", after=("glasshouse_search",)),
         ],
         "qk_pond": [
-            _collect("take_watering_can", "watering_can"),
+            _collect("take_watering_can", "watering_can", glints=("glint_watering_can",)),
             _apply("plant_moon_seeds", "moon_seeds", "flower_bed",
                    after=("take_moon_seeds", "solve_island_tokens", "solve_irrigation", "solve_sluice_door",
                           "solve_pebble_baskets", "solve_stone_totems", "solve_stepping_stones")),
-            _apply("water_the_bed", "watering_can", "flower_bed", after=("plant_moon_seeds", "take_watering_can")),
+            _apply("water_the_bed", "watering_can", "flower_bed", after=("plant_moon_seeds", "take_watering_can"),
+                   glints=("glint_flower_bed",)),
             Quest("see_the_bloom", "condition", "bloom='1'", highlight="flower_bed", after=("water_the_bed",)),
         ],
         "qk_pond_sub_map": [_solve("island_tokens")],
@@ -539,17 +547,17 @@ def passages(chapter):
 # The scripted playthrough's path: the quests in the order it does them.
 WALK_THROUGH = {
     "jx": [
-        "talk_orrin", "take_oil_can", "ring_bell", "star_1", "open_mailbox", "take_letter", "give_letter",
+        "talk_orrin", "take_oil_can", "open_mailbox", "take_letter", "give_letter",
         "oil_hinge", "solve_moon_dial", "solve_lamp_case", "take_token_air", "solve_porch_mosaic", "take_token_fire",
-        "star_2", "parlour_search", "take_lens", "take_lock_part_a", "solve_fuse_lamps", "solve_sky_regions", "take_chart_pieces", "solve_chalk_stars",
+        "parlour_search", "take_lens", "take_lock_part_a", "solve_fuse_lamps", "solve_sky_regions", "take_chart_pieces", "solve_chalk_stars",
         "take_lock_part_b", "place_chart_pieces", "solve_torn_chart", "take_star_chart", "fit_lock_a",
         "fit_lock_b", "solve_tool_cabinet", "take_eyepiece", "take_token_earth", "solve_ring_drawer",
-        "take_token_water", "star_3",
+        "take_token_water",
         "insert_tokens", "solve_weather_seal", "oil_winch", "solve_cable_knots", "solve_counterweights",
-        "mount_lens", "mount_eyepiece", "place_star_chart", "solve_lens_path", "star_4", "see_the_comet",
+        "mount_lens", "mount_eyepiece", "place_star_chart", "solve_lens_path", "see_the_comet",
     ],
     "qk": [
-        "star_5", "glasshouse_search", "take_moon_seeds", "take_watering_can", "solve_beetle_maze",
+        "glasshouse_search", "take_moon_seeds", "take_watering_can", "solve_beetle_maze",
         "take_sluice_wheel", "solve_stepping_stones", "solve_island_tokens", "solve_irrigation", "fit_sluice_wheel",
         "solve_sluice_door", "solve_pebble_baskets", "solve_stone_totems", "plant_moon_seeds", "water_the_bed",
         "see_the_bloom",

@@ -30,7 +30,7 @@ def quest_node(quest):
 
 def quest_file(chapter):
     return xml_bytes(node("quests", {"final_quest": game.FINAL_QUEST[chapter]},
-                          *(node(scene, None, *(quest_node(q) for q in quests))
+                          *(node(scene, None, *(quest_node(q) for q in quests if not q.optional))
                             for scene, quests in game.QUESTS[chapter].items())))
 
 

@@ -428,8 +428,11 @@ def profile_windows():
                            button("button_0", (368, 300 - LOWERED), caption="close"),
                            button("button_1", (480, 300 - LOWERED), caption="new"),
                            button("button_2", (592, 300 - LOWERED), caption="delete")))
+    # The difficulty window's script ticks its boxes as it opens.
+    ticks = [node("box_" + name, None, node("check_box", {"checked": value})) for name, value in (("tick", "1"),
+                                                                                                 ("untick", "0"))]
     return node("profile_windows", None, node("layers", None, welcome, create, delete, profiles, difficulty_window()),
-                node("animations"), profile_maps())
+                node("animations", None, *ticks), profile_maps())
 
 
 def profile_maps():
@@ -461,7 +464,7 @@ def menu_windows():
                button("button_options", (16, 640))))
     return node("menu_windows", {"include": paths.relative(paths.MENU_WINDOWS_SCENE, paths.WINDOWS_LIBRARY)},
                 node("layers", {"include": "options_window;profile_windows"}, own),
-                node("animations", {"include": "options_window"}),
+                node("animations", {"include": "options_window;profile_windows"}),
                 node("maps", {"include": "options_window;profile_windows"}),
                 script_section(paths.MENU_WINDOWS_SCENE, "menu_windows.lua",
                                ("windows.lua", "options.lua", "profiles.lua")))

@@ -2163,21 +2163,20 @@ def hints_file(scene, objects=(), mini_game=None, place=None):
     return xml_bytes(root)
 
 
-def glints_file(layers):
-    """A glint on each of the first two layers named, a little off their
-    centre."""
-    return xml_bytes(node("glints", None, *(node("glint_" + name, {"layer": name, "offset": "0 8"})
-                                            for name in layers[:2])))
+def glints_file(place):
+    """A glint on each thing the place's quests name a glint for
+    ("glint_<layer>"), a little off its centre: it sparkles until those
+    quests are done."""
+    names = sorted({name for quest in quests_of(place.name) for name in quest.glints})
+    return xml_bytes(node("glints", None, *(node(name, {"layer": name[len("glint_"):], "offset": "0 8"})
+                                            for name in names)))
 
 
 def close_up_glints(close_up):
-    glints = []
-    for quest in quests_of(close_up.name):
-        for name in quest.glints:
-            glints.append(node(name, {"layer": close_up.mini_game.name, "offset": "0 0"}))
-    if not glints and close_up.mini_game:
-        glints.append(node("glint_" + close_up.mini_game.name, {"layer": close_up.mini_game.name, "offset": "0 0"}))
-    return xml_bytes(node("glints", None, *glints))
+    """The glints the close-up's quests name, over its puzzle."""
+    names = dict.fromkeys(name for quest in quests_of(close_up.name) for name in quest.glints)
+    return xml_bytes(node("glints", None, *(node(name, {"layer": close_up.mini_game.name, "offset": "0 0"})
+                                            for name in names)))
 
 
 # Resource lists ------------------------------------------------------------
@@ -2294,10 +2293,7 @@ def build_place(place, files, entries):
     folder = paths.place_folder(place.name)
     objects = game.hidden_objects(place.name)
     if place.glints:
-        # Glints over plain pictures, not over the openers' buttons nor
-        # over click areas that draw nothing.
-        files[paths.data_path(folder, "glints.xml")] = glints_file(
-            [p.name for p in place_props(place) if p.attributes.get("type") != "button" and p.name not in CLICK_AREAS])
+        files[paths.data_path(folder, "glints.xml")] = glints_file(place)
     if place.hidden_objects:
         atlas, pack, _ = pack_and_atlas(place)
         files[atlas_texture(place) + ".png"] = png_bytes(atlas)

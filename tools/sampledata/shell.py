@@ -456,7 +456,7 @@ def main_menu_scene():
                                              "text": MORE_GAMES_FAILED_TEXT_ID, "position": "192 72",
                                              "size": "640 40", "alpha": "0", "maps": "more_games_notice_map"}),
                   extras.extras_window())
-    animations = node("animations", {"include": "options_window"},
+    animations = node("animations", {"include": "options_window;profile_windows"},
                       node("title_appear", None, node("fade", {"time": "1", "alpha": "0 1"})))
     maps = node("maps", {"include": "options_window;profile_windows"},
                 node("title_map", None, node("appear", {"event": "menu_appear", "animation": "title_appear"})),

@@ -99,6 +99,8 @@ PORCH_UPDATE = """\
     elseif scene:get_var("orrin_greeting_started") ~= "1"
         and scene:get_var("_fullscreen_video_state") == "stopped" then
         scene:set_var("orrin_greeting_started", "1")
+        -- The porch's page, whose first entry the greeting is.
+        note_diary_page(scene, 1)
         note_diary_event(scene, "orrin_greeting_started")
         scene:set_var("_start_dialog_modal", "orrin_greeting")
     elseif scene:get_var("_hide_ui") == "1" and scene:get_var("orrin_greeting_started") == "1"
@@ -317,8 +319,7 @@ SCENES = {
                                                                                       BELL_GROUP)
                            + sets(("_show_random_comment", "jx_porch/bell")))
         + star(1)
-        + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter"), ("orrin_letter", "read"))
-                   + "    note_diary_page(scene, 1)\n")
+        + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter"), ("orrin_letter", "read")))
         # Orrin asks for the post, then for the letter the player holds,
         # until he has read it: a word of his, not a state of the place, so
         # no look of the porch follows it.
@@ -436,7 +437,9 @@ SCENES = {
 
 
 # The diary's page each place of the main chapter adds when the player
-# first comes in (the porch's comes with Orrin's letter).
+# first comes in, so that a page is there before anything it tells of
+# happens; the porch's comes with Orrin's greeting, its first entry, once
+# the intro film is over.
 DIARY_PAGE_OF_PLACE = {"jx_parlour": 2, "jx_loft": 3, "jx_dome": 4}
 
 

@@ -12,6 +12,8 @@
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/hints/HintSystem.h"
+#include "questengine/hints/QuestGraph.h"
+#include "questengine/hints/QuestItem.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/SceneStateStore.h"
 #include "questengine/locations/TravelMap.h"
@@ -225,6 +227,18 @@ TEST_F(SampleDiaryAndMap, TheMainMapFollowsThePlayerThroughTheChapter) {
     EXPECT_EQ(variables.GetVar("_map_go_to_place"), "");
     Click(*map, kPorch[0], kPorch[1]);
     EXPECT_EQ(variables.GetVar("_map_go_to_place"), "1");
+    map->Close();
+
+    // The story's work on the porch and in its close-ups done, its star
+    // not found and its bell not rung: what is done for its own sake is
+    // no work the map marks.
+    for (const char* scene :
+         {"jx_porch", "jx_porch_sub_mailbox", "jx_porch_sub_door", "jx_porch_sub_lamp", "jx_porch_sub_mosaic"})
+        if (const auto* quests = hints.GetQuestGraph()->GetSceneQuests(scene))
+            for (QuestItem* quest : *quests) quest->SetDone(true);
+    map->Open();
+    EXPECT_EQ(variables.GetVar("_engine_map_active_quests").substr(0, 1), "0");
+    map->Close();
     EXPECT_EQ(world.Complaints(), "");
 }
 

@@ -125,11 +125,11 @@ std::string HintOffTheStory(HintSystem& hints, const std::string& standing, std:
 }
 
 // The walk-through with the porch's first quests in the order a player
-// met them by hand: the bell at once, the mailbox and the letter, the oil
-// can only then.
+// met them by hand: the mailbox and the letter at once, the oil can only
+// then.
 std::vector<std::string> ByHand(std::vector<std::string> walk) {
-    const std::vector<std::string> porch = {"talk_orrin", "ring_bell", "open_mailbox", "take_letter", "give_letter",
-                                            "take_oil_can", "star_1"};
+    const std::vector<std::string> porch = {"talk_orrin", "open_mailbox", "take_letter", "give_letter",
+                                            "take_oil_can"};
     for (const std::string& quest : porch) walk.erase(std::find(walk.begin(), walk.end(), quest));
     walk.insert(walk.begin(), porch.begin(), porch.end());
     return walk;

@@ -815,8 +815,6 @@ TEST_P(SampleLevelHintOrders, AfterEachStepTheHintShowsWhatIsLeft) {
             if (kScriptMarks.count(name)) marks.insert(marks.end(), kScriptMarks.at(name).begin(),
                                                        kScriptMarks.at(name).end());
             hints->OnMiniGameCompleted(name);
-        } else if (next.rfind("star_", 0) == 0) {
-            marks.push_back(next + "_found");
         } else if (dynamic_cast<QuestEngine::ConditionQuest*>(quest)) {
             // The search, every object found as by clicks.
             ASSERT_NE(LevelSupport::LevelProbe(*level).Groups(), nullptr) << next;

@@ -107,8 +107,21 @@ local LEVELS = {
     expert = {hint = "normal", skip = "normal", penalty = "on", sparkles = "0"},
 }
 local starting = false
+-- Each box with the variable the menu published for the profile's
+-- difficulty and the value that ticks it: the window opens on the level
+-- the player picked last, and the custom choice starts from it.
+BOXES = {
+    {"check_hint", "_difficulty_level_hint", "quick"},
+    {"check_skip", "_difficulty_level_skip", "quick"},
+    {"check_sparkles", "_difficulty_level_sparkles_scenes", "1"},
+    {"check_penalty", "_difficulty_level_hos_penatly", "on"},
+}
 
 function open_difficulty(scene)
+    for _, box in ipairs(BOXES) do
+        scene:play_animation_on_layer(scene:get_var(box[2]) == box[3] and "box_tick" or "box_untick",
+            DIFFICULTY .. box[1])
+    end
     scene:set_var(DIFFICULTY_WINDOW, "1")
 end
 

@@ -125,7 +125,9 @@ class WalkThroughTest(unittest.TestCase):
     def test_every_quest_is_done_in_order_where_the_player_can_be(self):
         for chapter in game.CHAPTERS:
             with self.subTest(chapter):
-                scene_of = {q.name: scene for scene, quests in game.QUESTS[chapter].items() for q in quests}
+                # What is done for its own sake is no quest of the file.
+                scene_of = {q.name: scene for scene, quests in game.QUESTS[chapter].items() for q in quests
+                            if not q.optional}
                 parents = {q.name: q.after for quests in game.QUESTS[chapter].values() for q in quests}
                 walk = game.WALK_THROUGH[chapter]
                 self.assertEqual(sorted(walk), sorted(scene_of), "the walk-through does every quest once")

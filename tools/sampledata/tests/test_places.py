@@ -92,6 +92,13 @@ class LevelFilesTest(unittest.TestCase):
                                        "has no condition"),
             "glint at a missing layer": ([(scene("jx_porch", "jx_porch_sub_mailbox_glints.xml"),
                                            'layer="mailbox_latch"', 'layer="lever"')], [], "names the layer 'lever'"),
+            # A glint no quest ends sparkles on after its thing is done.
+            "glint no quest ends": ([(paths.quest_file("jx"), 'glints="glint_telescope"', '')], [],
+                                    "no quest of jx_dome names the glint glint_telescope"),
+            "glint ended by a quest of another scene": (
+                [(paths.quest_file("jx"), 'glints="glint_moon_dial"', ''),
+                 (paths.quest_file("jx"), 'glints="mailbox_glint"', 'glints="mailbox_glint|glint_moon_dial"')], [],
+                "no quest of jx_porch_sub_door names the glint glint_moon_dial"),
             "object switching a missing layer": ([(scene("qk_glasshouse", "items.xml"), 'layer="snail"',
                                                    'layer="slug"')], [], "names the layer 'slug'"),
             "glint of one frame": ([(places.COMMON_RESOURCES, 'frame_count="8"', 'frame_count="1"')], [],

@@ -99,8 +99,15 @@ class ScriptReferencesTest(unittest.TestCase):
                                           [], "the finale of chapter qk (see_the_bloom) says no next steps"),
             "dialog quest without phrases": ([(paths.quest_file("jx"), 'dialog="orrin_greeting"',
                                                'dialog="orrin_welcome"')], [], "quest talk_orrin waits for the dialog"),
-            "click quest on no layer": ([(paths.quest_file("jx"), 'click_layer="bell"', 'click_layer="gong"')], [],
+            "click quest on no layer": ([(paths.quest_file("jx"), "<give_letter ",
+                                          '<ring_bell type="click" click_layer="gong" />\n<give_letter ')], [],
                                         "quest ring_bell waits for a click on 'gong'"),
+            # Something done for its own sake, as a quest: the porch would
+            # stay marked on the map after the story's work there.
+            "optional quest": ([(paths.quest_file("jx"), "<give_letter ",
+                                 '<ring_bell type="click" click_layer="bell" ignore_for_game_progress="1" />\n'
+                                 '<give_letter ')], [],
+                               "quest ring_bell counts for no progress, yet the map marks jx_porch"),
             "random comment without texts": ([(PORCH, '"jx_porch/bell"', '"jx_porch/gong"')], [],
                                              "a comment list without texts"),
             "comment layer without text": ([(scene_file("jx_porch", "jx_porch"), 'comment="porch_window"',
@@ -134,6 +141,18 @@ class ScriptReferencesTest(unittest.TestCase):
             "diary event not noted": ([(script("jx_porch", "jx_porch_sub_door"),
                                         'note_diary_event(scene, "moon_dial_done")', 'note_diary_event(scene, "moon")')],
                                       [], "sets moon_dial_done, the event of a diary entry, without noting it"),
+            # The porch's page written only with the letter, after its
+            # first entries, or the dome's under the comet's branch.
+            "diary page written after its entry": (
+                [(PORCH, "        note_diary_page(scene, 1)\n", ""),
+                 (PORCH, '"orrin_letter", "read")\n', '"orrin_letter", "read")\n    note_diary_page(scene, 1)\n')],
+                [], "notes orrin_greeting_started for the diary's page 1, which neither"),
+            "diary page written in another branch": (
+                [(DOME, "    note_diary_page(scene, 4)\n    count_unskipped", "    count_unskipped"),
+                 (DOME, '            award_plate(scene, "telescope_fixed", "telescope_fixed")\n',
+                  '            award_plate(scene, "telescope_fixed", "telescope_fixed")\n        else\n'
+                  '            note_diary_page(scene, 4)\n')],
+                [], "notes comet_seen for the diary's page 4"),
             "diary notes not run": ([(scene_file("jx_porch", "jx_porch_sub_door"), 'diary_notes.lua', 'notes.lua')],
                                     [], "does not run data\\diary\\diary_notes.lua"),
             "close-up of another place": ([(script("jx_porch", "jx_porch_sub_lamp"), '"jx_porch_sub_lamp")',
@@ -785,7 +804,7 @@ class DiaryEntriesTest(unittest.TestCase):
         # the lamp and the mosaic not yet solved.
         played = run_lua([places.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_door"),
                           script("jx_porch", "jx_porch_sub_mailbox"), PORCH], [
-            "note_diary_page(scene, 1) update(scene)",
+            "update(scene)",
             "scene:set_var('_fullscreen_video_state', 'stopped') update(scene)",
             "ON_MINI_GAME_COMPLETE_moon_dial(scene)", "note_diary_page(scene, 2)",
             "ON_MINI_GAME_COMPLETE_mailbox_latch(scene)"])[-1]
@@ -802,6 +821,27 @@ class DiaryEntriesTest(unittest.TestCase):
                                      "scene:set_var('lamp_case_done', '1') ON_OPEN(scene)"])[0]
         expected.update({lamp: "line_5;mark_show;", mosaic: "line_6;mark_show;"})
         self.assertEqual({line: after.get("played_on_" + porch[line]) for line in porch}, expected)
+
+    def test_each_place_writes_its_page_as_the_player_comes_in(self):
+        for place, page in walkthrough.DIARY_PAGE_OF_PLACE.items():
+            with self.subTest(place):
+                first = run_lua([places.LEVEL_SCRIPT, script(place, place)], ["update(scene)"])[0]
+                self.assertEqual(first.get("_diary_record_count"), str(page))
+
+    def test_the_diary_opened_after_the_greeting_tells_of_it(self):
+        # The intro film's frame, then the greeting as the film ends; the
+        # diary opened then, over a book with its four pages.
+        greeted = run_lua([places.LEVEL_SCRIPT, PORCH], [
+            "update(scene)", "scene:set_var('_fullscreen_video_state', 'stopped') update(scene)"])[-1]
+        self.assertEqual(greeted.get("_start_dialog_modal"), "orrin_greeting")
+        kept = "".join("scene:set_var(%s, %s) " % (walkthrough.lua_string(k), walkthrough.lua_string(v))
+                       for k, v in greeted.items() if not k.startswith("played_on_"))
+        pages = b"function scene:is_layer(name) return string.match(name, 'page_[1-4]$') ~= nil end\n"
+        opened = run_lua([pages] + self.DIARY[1:], [kept + "ON_OPEN(scene)"])[0]
+        self.assertEqual(opened.get("played_on_book/nothing_yet"), "mark_hide;")
+        self.assertEqual(opened.get("played_on_book/pages/content/page_1"), "mark_show;")
+        self.assertEqual(opened.get("played_on_book/pages/content/page_2"), "mark_hide;")
+        self.assertEqual(opened.get("played_on_" + diary_map.entry_layer(1, 0)), "line_1;mark_show;")
 
     def test_each_entry_waits_for_what_the_game_sets_as_it_happens(self):
         # A name no script sets would keep its entry blank for good.

@@ -4,6 +4,7 @@ KX_SCENERESOLVE), and a missing layer, a layer of the wrong kind and an edit
 box longer than a profile's name are reported."""
 
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -18,6 +19,20 @@ import validate  # noqa: E402
 FILES, ENTRIES = options.build_options()
 TABLE = {e.name: None for e in ENTRIES}
 RESOLVER = os.environ["KX_SCENERESOLVE"]
+
+
+# A scene that keeps variables, the buttons a step pushes and the
+# animations played on each layer.
+LUA_SCENE = """
+local vars = {}
+scene = {}
+pushed, played = {}, {}
+function scene:get_var(name) return vars[name] or "" end
+function scene:set_var(name, value) vars[name] = value end
+function scene:is_button_pushed(name) return pushed[name] == true end
+function scene:get_check_box_state(name) return false end
+function scene:play_animation_on_layer(animation, layer) played[layer] = animation end
+"""
 
 
 class WindowsCheckTest(unittest.TestCase):
@@ -72,6 +87,29 @@ class WindowsCheckTest(unittest.TestCase):
                 self.assertTrue(fy <= ty and ty + th <= fy + fh)
                 self.assertEqual(text.get("alignment_v"), "center")
 
+    def test_the_difficulty_window_opens_on_the_level_picked_last(self):
+        """Each level picked, then the window opened again for a new game:
+        its boxes show that level, so the custom choice starts from it."""
+        script = FILES[paths.data_path(paths.WINDOWS_LUA, "profiles.lua")].decode()
+        expected = {"casual": ("check_hint", "check_skip", "check_sparkles"),
+                    "normal": ("check_sparkles", "check_penalty"), "expert": ("check_penalty",)}
+        for level, ticked in expected.items():
+            with self.subTest(level):
+                program = LUA_SCENE + script + (
+                    "pushed['window_difficulty/controls/button_%s'] = true\n"
+                    "open_difficulty(scene) update_difficulty(scene)\n"
+                    "played = {} open_difficulty(scene)\n"
+                    "for layer, animation in pairs(played) do print(layer .. '=' .. animation) end\n" % level)
+                with tempfile.TemporaryDirectory() as folder:
+                    path = os.path.join(folder, "play.lua")
+                    with open(path, "w") as f:
+                        f.write(program)
+                    out = subprocess.run(["lua5.1", path], capture_output=True, text=True, check=True).stdout
+                played = dict(line.split("=", 1) for line in out.splitlines())
+                boxes = {"window_difficulty/controls/" + box: "box_tick" if box in ticked else "box_untick"
+                         for box, _ in options.DIFFICULTY_CHECKS}
+                self.assertEqual(played, boxes)
+
     def test_broken_windows_are_reported(self):
         cases = {
             "missing check box": ([(paths.OPTIONS_WINDOW, b"<widescreen_check_box", b"<wide_check_box"),
@@ -93,6 +131,21 @@ class WindowsCheckTest(unittest.TestCase):
             "a level the script lacks": ([(paths.data_path(paths.WINDOWS_LUA, "profiles.lua"),
                                            b"    casual = {", b"    relaxed = {")],
                                          "level casual has no modes"),
+            # The window opened on the picked level: a box the script does
+            # not set, one set from a value never published, the animation
+            # that ticks them missing where the menu shows the window.
+            "a box left unticked": ([(paths.data_path(paths.WINDOWS_LUA, "profiles.lua"),
+                                      b'{"check_penalty", ', b'{"check_fine", ')],
+                                    "box check_penalty shows None = None, not the profile's difficulty"),
+            "a box ticked by a value never published": ([(paths.data_path(paths.WINDOWS_LUA, "profiles.lua"),
+                                                          b'"_difficulty_level_hos_penatly", "on"',
+                                                          b'"_difficulty_level_hos_penatly", "yes"')],
+                                                        "box check_penalty shows _difficulty_level_hos_penatly = "
+                                                        "'yes'"),
+            "no animation that ticks the boxes": ([(paths.MENU_WINDOWS_SCENE,
+                                                    b'<animations include="options_window;profile_windows" />',
+                                                    b'<animations include="options_window" />')],
+                                                  "no animation box_tick sets a check box's checked to 1"),
             "a button out of its panel": ([(paths.PROFILE_WINDOWS, b'<button_2 type="button" position="592 236"',
                                             b'<button_2 type="button" position="624 236"')],
                                           "window_profiles/controls/button_2 at (624 236 720 268) lies outside"),

@@ -286,6 +286,23 @@ def check_named_layers(tree, data_path, scene_path, layers, kind):
 GLINT_MATERIAL = "gameplay/glint"
 
 
+def check_glints_end(tree, data_path, scene):
+    """Each glint of a scene is named by a quest of that scene, which ends
+    it: a glint no quest names sparkles for good, after its thing is done."""
+    ending = set()
+    for chapter in CHAPTER_FOLDERS:
+        if not tree.exists(paths.quest_file(chapter)):
+            continue
+        for element in tree.xml(paths.quest_file(chapter)):
+            if element.tag == scene:
+                for quest in element:
+                    ending.update(n for n in re.sub(r"\s", "", quest.get("glints", "")).split("|") if n)
+    for glint in tree.xml(data_path):
+        if glint.tag not in ending:
+            tree.problems.append("%s: no quest of %s names the glint %s, so nothing done ends it"
+                                 % (data_path, scene, glint.tag))
+
+
 def check_glint_material(tree, place, lists):
     """A place with glints needs the glint's material in its resource lists,
     with more than one frame: a glint's animation of one frame never ends,
@@ -349,6 +366,8 @@ def check_level_files(tree):
                     problems.append("%s: %s names the %s %s, which is missing" % (paths.LEVELS, name, key, named))
                 else:
                     check_named_layers(tree, named, scene_path, layers, key)
+                    if key == "glints_file":
+                        check_glints_end(tree, named, name)
             for path, layer in layers.items():
                 hosted = layer.get("mini_game_name")
                 if hosted is not None and hosted not in game_names:
@@ -562,6 +581,7 @@ def check_place_scripts(tree, items, text_ids):
                                 % (sorted(where)[0][1], function, place))
     check_action_looks(tree, levels)
     check_finale_steps(tree, levels, has_text)
+    check_diary_pages(tree, levels)
     # An item a drop zone takes only once something else is done is told,
     # when offered before, what is missing first.
     for item in tree.xml(paths.INVENTORY_FILE):
@@ -580,6 +600,11 @@ def check_place_scripts(tree, items, text_ids):
                 if quest.get("type") == "click" and quest.get("click_layer") not in layers_of.get(scene.tag, {}):
                     problems.append("%s: quest %s waits for a click on %r, which %s lacks"
                                     % (paths.quest_file(chapter), quest.tag, quest.get("click_layer"), scene.tag))
+                # The map marks a place while a quest there waits, whether
+                # the story needs it or not.
+                if int(quest.get("ignore_for_game_progress", "0") or "0"):
+                    problems.append("%s: quest %s counts for no progress, yet the map marks %s as having work left "
+                                    "until it is done" % (paths.quest_file(chapter), quest.tag, scene.tag))
 
 
 # A row of a place script's table of looks: variables joined by "|", the
@@ -627,6 +652,66 @@ def check_finale_steps(tree, levels, has_text):
         waited = {lua_text(v) for names in WAITS_FOR_ALL.findall(text) for v in re.findall(LUA_TEXT, names)}
         for variable in sorted(waited - set(steps)):
             problems.append("%s: the finale waits for %s, and no next step says it" % (scene_path, variable))
+
+
+# The diary's page of each entry, by the variable its event sets; the
+# scripts' lines that write a page (the diary holds the pages up to the
+# highest written) and that note an entry's event.
+DIARY_EVENT_PAGES = {event: n for n, (_, entries) in enumerate(diary_map.DIARY_ENTRIES, 1)
+                     for _, event in entries if isinstance(event, str)}
+DIARY_PAGE_WRITTEN = re.compile(r"^( *)note_diary_page\(scene,\s*(\d+)\)")
+DIARY_EVENT_NOTED = re.compile(r"^( *)note_diary_event\(scene,\s*%s\)" % LUA_TEXT)
+
+
+def pages_written_in_block(lines, at):
+    """The highest diary page written by the statements of the Lua block
+    that holds line `at`, at its depth (0 when none)."""
+    def depth(line):
+        return len(line) - len(line.lstrip(" "))
+    own = depth(lines[at])
+    first, last = at, at
+    while first > 0 and (not lines[first - 1].strip() or depth(lines[first - 1]) >= own):
+        first -= 1
+    while last + 1 < len(lines) and (not lines[last + 1].strip() or depth(lines[last + 1]) >= own):
+        last += 1
+    written = [DIARY_PAGE_WRITTEN.match(line) for line in lines[first:last + 1]]
+    return max([int(m.group(2)) for m in written if m and len(m.group(1)) == own], default=0)
+
+
+def check_diary_pages(tree, levels):
+    """A diary entry shows only on a page the diary holds: each event a
+    place's scripts note for the diary finds its page written by then,
+    written on every frame of the place's update or beside the note; a
+    close-up, opened from the place, may count on a page the place's
+    update writes as it goes."""
+    problems = tree.problems
+    for level in levels:
+        place = level.get("place")
+        subscreens = level.find("subscreens")
+        elements = [level] + [c for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
+        every_frame, in_update, texts = 0, 0, []
+        for element in elements:
+            folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
+            scene_path = paths.data_path(folder, element.get("scene_file", ""))
+            if not tree.exists(scene_path):
+                continue
+            for script, text in scene_scripts(tree, scene_path):
+                texts.append((script, text, element is level))
+                for function, body in FUNCTION_BODY.findall(text) if element is level else ():
+                    if function == "update":
+                        written = [m for m in map(DIARY_PAGE_WRITTEN.match, body.split("\n")) if m]
+                        every_frame = max([every_frame] + [int(m.group(2)) for m in written if len(m.group(1)) == 4])
+                        in_update = max([in_update] + [int(m.group(2)) for m in written])
+        for script, text, own in texts:
+            lines = text.split("\n")
+            for at, line in enumerate(lines):
+                noted = DIARY_EVENT_NOTED.match(line)
+                page = DIARY_EVENT_PAGES.get(lua_text(noted.group(2))) if noted else None
+                if page and page > (every_frame if own else in_update) and pages_written_in_block(lines, at) < page:
+                    problems.append("%s: notes %s for the diary's page %d, which neither the note's own lines "
+                                    "nor %s's update (up to page %d) write: the entry would stand on a page the "
+                                    "diary does not show" % (script, lua_text(noted.group(2)), page, place,
+                                                             every_frame))
 
 
 # The plate a puzzle's finish pays when the game says it was skipped.

@@ -85,6 +85,7 @@ def check_windows(tree, table, text_ids, font_names, resolver):
                 tree.problems.append("%s: edit box %s takes names longer than a profile keeps" % (scene, path))
         tree.problems.extend(window_frame_problems(scene, root.find("layers")))
     check_difficulty_levels(tree)
+    check_difficulty_boxes(tree, resolver)
 
 
 # A level of the profiles' script: its name, hint and skip modes.
@@ -106,6 +107,44 @@ def check_difficulty_levels(tree):
         elif levels[level][1] not in ("quick", "normal"):
             tree.problems.append("%s: level %s skips %r: a puzzle nobody works out would end the game"
                                  % (script, level, levels[level][1]))
+
+
+# A row of the profiles' script's table of the difficulty window's boxes:
+# the box, the difficulty variable it shows and the value that ticks it.
+DIFFICULTY_BOX = re.compile(r'\{"(\w+)", "(\w+)", "(\w*)"\}')
+# What the menu publishes of a profile's difficulty, and what the custom
+# choice writes back as ticked.
+DIFFICULTY_TICKS = {"_difficulty_level_hint": "quick", "_difficulty_level_skip": "quick",
+                    "_difficulty_level_sparkles_scenes": "1", "_difficulty_level_sparkles_hidden_object": "1",
+                    "_difficulty_level_hos_penatly": "on"}
+
+
+def check_difficulty_boxes(tree, resolver):
+    """The difficulty window opens with its boxes showing the profile's
+    difficulty: each box has a row in the profiles' script naming a
+    variable the menu publishes and the value that ticks it, and each scene
+    that shows the window has the animations that tick and untick them."""
+    script = paths.data_path(paths.WINDOWS_LUA, "profiles.lua")
+    if not tree.exists(script):
+        return
+    rows = {box: (variable, value) for box, variable, value in DIFFICULTY_BOX.findall(tree.read(script).decode())}
+    for box, _ in options.DIFFICULTY_CHECKS:
+        variable, value = rows.get(box, (None, None))
+        if variable not in DIFFICULTY_TICKS or DIFFICULTY_TICKS[variable] != value:
+            tree.problems.append("%s: the difficulty window's box %s shows %s = %r, not the profile's difficulty: "
+                                 "it opens unticked whatever level was picked" % (script, box, variable, value))
+    for scene in (paths.MENU_WINDOWS_SCENE, paths.MAIN_MENU_SCENE):
+        try:
+            root, _ = resolve_scene(tree, scene, resolver)
+        except FormatError:
+            continue
+        animations = root.find("animations")
+        for name, checked in (("box_tick", "1"), ("box_untick", "0")):
+            animation = animations.find(name) if animations is not None else None
+            box = animation.find("check_box") if animation is not None else None
+            if box is None or box.get("checked") != checked:
+                tree.problems.append("%s: no animation %s sets a check box's checked to %s, which the difficulty "
+                                     "window's boxes are shown with" % (scene, name, checked))
 
 
 def numbers_of(layer, name):
