@@ -123,6 +123,8 @@ def draw_map_background(chapter):
         x, y = int(rng.integers(50, SCREEN[0] - 90)), int(rng.integers(50, SCREEN[1] - 90))
         if any(abs(x + 20 - cx) < 170 and abs(y + 20 - cy) < 110 for cx, cy in centres):
             continue
+        if y < 100:  # the map's title stands in the top band
+            continue
         tree = emoji.thing("\U0001F333", (40, 40), colour=(150, 120, 70), amount=0.4)
         sheet.alpha_composite(tree, (x, y))
     sheet.alpha_composite(emoji.thing("\U0001F9ED", (96, 96), colour=(150, 110, 60), amount=0.3),
