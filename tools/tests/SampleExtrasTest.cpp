@@ -37,7 +37,7 @@ TEST(SampleExtras, TheGuideReadsWithOneScreenshotMissing) {
         }
         pages.push_back(static_cast<uint32_t>(chapter->pages.size()));
     }
-    EXPECT_EQ(pages, (std::vector<uint32_t>{6, 3}));
+    EXPECT_EQ(pages, (std::vector<uint32_t>{5, 3}));
     EXPECT_EQ(missing, 1);
     EXPECT_EQ(StrategyGuide::ScreenshotPath("bloom.jpg"), "");
     EXPECT_EQ(StrategyGuide::ScreenshotPath("porch.jpg"), "extras\\strategy_guide\\screens\\porch.jpg");

@@ -173,17 +173,17 @@ protected:
 };
 
 // The porch played in another order than the walk-through's: whatever is
-// done first, the front door's close-up before the oil can is taken says
-// what holds the door (its clue, and a comment on the hinge and on the door
-// in the room), draws and opens no dial, and the hint leads out to the oil
-// can; the oil brought to the door in the room is handed back with a word on
-// where the hinge is; with the oil can taken a click anywhere on the door
-// opens its close-up, and with the oil on the hinge the dial opens and is played.
+// done first, a click anywhere on the shut door opens its close-up, which
+// before the oil can is taken says what holds the door (its clue, and a
+// comment on the hinge), draws and opens no dial, and the hint leads out to
+// the oil can; the oil brought to the door in the room is handed back with a
+// word on where it goes; the dial's plate opens the close-up too, and with
+// the oil on the hinge the dial opens and is played.
 TEST_P(PorchOrder, TheFrontDoorSaysWhatItNeedsBeforeTheOil) {
     const std::string stuck =
-        "The door will not budge: its hinge is rusted stiff. Find some oil, then look closer at the door.";
+        "The door will not budge: its hinge is rusted stiff. A drop of oil on the hinge would free it.";
     const std::string clue = "Oil the rusted hinge, and the moon dial will turn.";
-    const std::string oiledDoor = "The hinge that holds the door is up in its corner: look closer at the door.";
+    const std::string oiledDoor = "The oil is for the door's hinge: click the door to look closer at it.";
     Script script = Append(Append(FirstStart(), {Settle()}), DoneFirst(First()));
     // Orrin, clicked with nothing in hand, points to the post, or asks for
     // the letter once it is taken.
@@ -192,11 +192,11 @@ TEST_P(PorchOrder, TheFrontDoorSaysWhatItNeedsBeforeTheOil) {
                                     "it to you.\""
                                   : "Orrin whirs politely: \"The master's post comes to the mailbox.\"";
     script = Append(script, {ClickLayer("orrin"), Comments(orrin),
-                             ClickLayer("door_shut"), Comments(stuck), OpenCloseUp("open_door", "jx_porch_sub_door"),
+                             OpenCloseUp("door_shut", "jx_porch_sub_door"),
                              Sees(clue), DialStuck(), ExpectHint("close_button"), ClickLayer("hinge"), Comments(stuck),
                              DialStuck(), CloseCloseUp(), ExpectHint("oil_can"), TakeItem("oil_can", "oil_can"),
                              OfferItem("oil_can", "door_shut"), Comments(oiledDoor), HandEmpty(),
-                             OpenCloseUp("door_shut", "jx_porch_sub_door"), ExpectHint("hinge"),
+                             OpenCloseUp("open_door", "jx_porch_sub_door"), ExpectHint("hinge"),
                              UseItem("oil_can", "hinge"), HandEmpty(), ExpectInBar("oil_can"), SolvePuzzle("moon_dial"),
                              ExpectVariable("door_open", "1")});
     // Once he has his letter, Orrin no longer asks for the post.
