@@ -40,6 +40,7 @@ from validation.look import (  # noqa: E402,F401
 from validation.regions import check_region_maps, region_problems  # noqa: E402,F401
 from validation.lenses import check_lens_boards, lens_problems  # noqa: E402,F401
 from validation.solved import check_solved_looks, solved_look_problems  # noqa: E402,F401
+from validation.steps import step_where_problems  # noqa: E402,F401
 from validation.pieces import check_held_pieces, held_piece_problems  # noqa: E402,F401
 from validation.starts import check_starts, skip_replay_problems, start_problems  # noqa: E402,F401
 

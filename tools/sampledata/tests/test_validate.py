@@ -459,6 +459,29 @@ class HeldPieceTest(unittest.TestCase):
                 self.assertIn(words, problems[0])
 
 
+class StepWhereTest(unittest.TestCase):
+    """A finale's step that names a puzzle says where it stands."""
+    TITLES = ["The Lens Path", "The Counterweights"]
+
+    def test_a_step_naming_a_puzzle_says_where_it_stands(self):
+        cases = {
+            "names the crystal on its table": ("Now line the lenses up on the lens path, the blue crystal on the "
+                                               "small table.", []),
+            "names no puzzle": ("The chart table is bare: lay the star chart on it.", []),
+            "a place round the room": ("Next round the dome: the counterweights want balancing.", []),
+            # The words a player met: "on the lens path" names the puzzle, not
+            # a place.
+            "only the title": ("Now line the lenses up on the lens path.", ["names The Lens Path"]),
+            "no place at all": ("Its counterweights want balancing.", ["names The Counterweights"]),
+        }
+        for name, (text, expected) in cases.items():
+            with self.subTest(name):
+                problems = validate.step_where_problems("dome", {"step_done": text}, self.TITLES)
+                self.assertEqual(len(problems), len(expected), problems)
+                for words, problem in zip(expected, problems):
+                    self.assertIn(words, problem)
+
+
 class FinishPlateTest(unittest.TestCase):
     """A puzzle's finish tells a skip from a solve by its plate."""
     POINTS = {"puzzle_solved": 500, "puzzle_skipped": 100, "lights_on": 500}
