@@ -919,7 +919,7 @@ class PuzzleLooksTest(unittest.TestCase):
 
     def test_every_boards_way_back_is_the_same_drawn_button(self):
         drawn = {"cable knots": treasury.layers(places.HOST_AT), "island tokens": galley.layers(places.HOST_AT)}
-        button = art.board_button("<")
+        button = art.go_back_button()
         for board, layers in drawn.items():
             with self.subTest(board=board):
                 (size, picture), = [(size, picture) for path, _, size, picture, _ in layers

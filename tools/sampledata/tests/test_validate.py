@@ -482,6 +482,24 @@ class StepWhereTest(unittest.TestCase):
                     self.assertIn(words, problem)
 
 
+class WayBackTest(unittest.TestCase):
+    """A board's own way back says what it does."""
+
+    def test_a_way_back_shows_a_word(self):
+        from puzzles import art
+        cases = {
+            "the word on the button": (art.go_back_button(), []),
+            "a zone with no picture": (None, []),
+            # The lone arrow a player took for part of the cable knots.
+            "a lone arrow": (art.board_button("<"), ["cables: the board's way back shows a sign"]),
+        }
+        for name, (picture, expected) in cases.items():
+            with self.subTest(name):
+                self.assertEqual([p[:len(e)] for p, e in zip(validate.way_back_problems("cables", picture), expected)],
+                                 expected)
+                self.assertEqual(len(validate.way_back_problems("cables", picture)), len(expected))
+
+
 class FinishPlateTest(unittest.TestCase):
     """A puzzle's finish tells a skip from a solve by its plate."""
     POINTS = {"puzzle_solved": 500, "puzzle_skipped": 100, "lights_on": 500}
