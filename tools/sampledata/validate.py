@@ -42,6 +42,7 @@ from validation.lenses import check_lens_boards, lens_problems  # noqa: E402,F40
 from validation.solved import check_solved_looks, solved_look_problems  # noqa: E402,F401
 from validation.steps import step_where_problems  # noqa: E402,F401
 from validation.goback import check_ways_back, glyph_count, way_back_problems  # noqa: E402,F401
+from validation.claws import check_held_rocks, held_rock_problems  # noqa: E402,F401
 from validation.pieces import check_held_pieces, held_piece_problems  # noqa: E402,F401
 from validation.starts import check_starts, skip_replay_problems, start_problems  # noqa: E402,F401
 
@@ -87,6 +88,7 @@ def validate(root, resolver, game_resolver):
     check_lens_boards(tree)
     check_solved_looks(tree)
     check_ways_back(tree)
+    check_held_rocks(tree)
     check_held_pieces(tree)
     check_starts(tree)
     try:

@@ -500,6 +500,24 @@ class WayBackTest(unittest.TestCase):
                 self.assertEqual(len(validate.way_back_problems("cables", picture)), len(expected))
 
 
+class HeldRockTest(unittest.TestCase):
+    """The rock a claw holds is drawn in front of its arm."""
+
+    def test_a_held_rock_under_its_arm_is_reported(self):
+        cases = {
+            "each rock after its arm": (["tongs_2", "rock_tongs_2", "tongs_3", "rock_tongs_3"], []),
+            "no claws": (["plate", "rock_1"], []),
+            # The counterweights a player met: the rocks under the jaws.
+            "a rock before its arm": (["rock_tongs_2", "tongs_2", "tongs_3", "rock_tongs_3"],
+                                      ["weights: rock_tongs_2 is drawn under tongs_2"]),
+        }
+        for name, (names, expected) in cases.items():
+            with self.subTest(name):
+                problems = validate.held_rock_problems("weights", names)
+                self.assertEqual([p[:len(e)] for p, e in zip(problems, expected)], expected)
+                self.assertEqual(len(problems), len(expected))
+
+
 class FinishPlateTest(unittest.TestCase):
     """A puzzle's finish tells a skip from a solve by its plate."""
     POINTS = {"puzzle_solved": 500, "puzzle_skipped": 100, "lights_on": 500}
