@@ -518,6 +518,28 @@ class HeldRockTest(unittest.TestCase):
                 self.assertEqual(len(problems), len(expected))
 
 
+class UnchangedOpenerTest(unittest.TestCase):
+    """Something in the room shows a puzzle done."""
+
+    def test_a_puzzle_whose_finish_changes_nothing_in_the_room_is_reported(self):
+        openers, games = {"open_mosaic": "sub_mosaic", "open_lamp": "sub_lamp"}, {"sub_mosaic": "porch_mosaic",
+                                                                                  "sub_lamp": "lamp_case"}
+        embers = (["lamp_case_done"], "lamp_embers", "look_embers")
+        cases = {
+            "a look on each": ([embers, (["porch_mosaic_done"], "open_mosaic", "look_mosaic")], {}, []),
+            "a look on a variable the finish sets": (
+                [embers, (["mosaic_laid", "other"], "open_mosaic", "look_mosaic")],
+                {"porch_mosaic": {"mosaic_laid"}}, []),
+            # The porch mat a player saw unchanged after the mosaic.
+            "no look at all": ([embers], {}, ["porch: open_mosaic looks the same once porch_mosaic"]),
+        }
+        for name, (looks, finishes, expected) in cases.items():
+            with self.subTest(name):
+                problems = validate.unchanged_problems("porch", openers, games, looks, finishes)
+                self.assertEqual([p[:len(e)] for p, e in zip(problems, expected)], expected)
+                self.assertEqual(len(problems), len(expected))
+
+
 class FinishPlateTest(unittest.TestCase):
     """A puzzle's finish tells a skip from a solve by its plate."""
     POINTS = {"puzzle_solved": 500, "puzzle_skipped": 100, "lights_on": 500}
