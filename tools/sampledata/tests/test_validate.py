@@ -540,6 +540,28 @@ class UnchangedOpenerTest(unittest.TestCase):
                 self.assertEqual(len(problems), len(expected))
 
 
+class FittedItemTest(unittest.TestCase):
+    """An item fitted in a close-up shows there."""
+
+    def test_a_fitted_item_the_close_up_shows_nothing_for_is_reported(self):
+        uses = {"ON_USE_part_ON_lock": ["part_fitted"], "ON_USE_oil_ON_winch": ["winch_oiled"]}
+        looked = 'local LOOKS = {\n    {"part_fitted", "lock", "lock_open"},\n}\n'
+        revealed = ('    if not revealed and scene:get_var("part_fitted") == "1" then\n        revealed = true\n'
+                    '        scene:play_animation_on_layer("puzzle_appear", "board")\n    end\n')
+        cases = {
+            "a look on the lock": (looked, []),
+            "the board revealed": (revealed, []),
+            # The cabinet's padlocks a player saw still shut.
+            "nothing shown": ('scene:set_var("other", "1")\n',
+                              ["cabinet: ON_USE_part_ON_lock sets part_fitted, and the close-up shows nothing"]),
+        }
+        for name, (script, expected) in cases.items():
+            with self.subTest(name):
+                problems = validate.fitted_problems("cabinet", {"lock", "board"}, uses, script)
+                self.assertEqual([p[:len(e)] for p, e in zip(problems, expected)], expected)
+                self.assertEqual(len(problems), len(expected))
+
+
 class FinishPlateTest(unittest.TestCase):
     """A puzzle's finish tells a skip from a solve by its plate."""
     POINTS = {"puzzle_solved": 500, "puzzle_skipped": 100, "lights_on": 500}
