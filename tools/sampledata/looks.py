@@ -86,7 +86,10 @@ LOOKS = {
                             Look(("mailbox_open", LETTER_TAKEN), "open_mailbox", "open_mailbox_empty"),
                             # The lamp's case open and its token given, its
                             # embers die down: nothing is left there.
-                            Look(("lamp_case_done",), "lamp_embers", fade=(1, 0))]),
+                            Look(("lamp_case_done",), "lamp_embers", fade=(1, 0)),
+                            # The mosaic laid, its tiles glow warm in gold
+                            # joints.
+                            Look(("porch_mosaic_done",), "open_mosaic", "open_mosaic_laid")]),
     "jx_loft": PlaceLooks([Look(("loft_lit",), "background", "background_lit"),
                            # The chips home, the cabinet stands open, its
                            # padlocks off; the chalk star drawn, it shows in
@@ -108,6 +111,8 @@ LOOKS = {
         Look(("cable_knots_done",), "open_cables", "open_cables_untied"),
         # The counterweights sorted, the scales hang level.
         Look(("counterweights_done",), "open_weights", "open_weights_level"),
+        # The lenses lined up, the crystal glows with the light let through.
+        Look(("lens_path_done",), "open_lenses", "open_lenses_lit"),
         # Down the window's height, from its top to near its sill.
         Look(("comet_seen",), "comet", fade=(0, 1), seconds=ENDING_SECONDS,
              path=((DOME_WINDOW[0] + 4, DOME_WINDOW[3] - COMET_SIZE[1] - 8),
@@ -451,6 +456,31 @@ def _tipped(scales):
     return picture
 
 
+def _laid_mosaic(mat):
+    """The porch mosaic laid: its tiles brighter, the dark joints between
+    them and its edge pale gold, and the fire it gave burning in its middle."""
+    pixels = np.asarray(mat, np.float64).copy()
+    shown = pixels[:, :, 3] >= 128
+    joints = shown & (pixels[:, :, :3].max(axis=2) < 90)
+    pixels[shown, :3] *= 1.15
+    pixels[joints, :3] = GOLD_JOINT
+    picture = Image.fromarray(np.clip(np.round(pixels), 0, 255).astype(np.uint8), "RGBA")
+    draw = ImageDraw.Draw(picture)
+    rows = [y for y in range(mat.height) if shown[y].any()]
+    if rows:
+        top, bottom = rows[0], rows[-1]
+        ends = [np.flatnonzero(shown[y]) for y in (top, bottom)]
+        draw.polygon([(ends[0][0], top), (ends[0][-1], top), (ends[1][-1], bottom), (ends[1][0], bottom)],
+                     outline=GOLD_JOINT + (255,), width=3)
+        # The fire token's flame over the mosaic's middle.
+        cx, cy, r = mat.width / 2, (top + bottom) / 2, (bottom - top) * 0.2
+        for scale, colour in ((1.0, (236, 96, 40)), (0.6, (255, 200, 70))):
+            k = r * scale
+            draw.polygon([(cx, cy - 1.6 * k), (cx + k, cy), (cx, cy + k * 0.9), (cx - k, cy)], fill=colour + (255,))
+            draw.ellipse((cx - k, cy - k * 0.6, cx + k, cy + k * 0.9), fill=colour + (255,))
+    return picture
+
+
 def _chalked_star(floor):
     """The floor's chalk star drawn: its lines gone over in the three
     chalks' colours, thick."""
@@ -559,6 +589,7 @@ def _beetle_going(spot):
     return picture
 
 
+GOLD_JOINT = (255, 236, 170)
 WATER = (60, 110, 190, 255)
 FOAM = (220, 236, 255, 255)
 
@@ -675,6 +706,7 @@ def pictures(place_name, drawn):
         out["door_to_parlour_open"] = _open_door(drawn["door_to_parlour"])
         out["open_mailbox_open"] = _open_mailbox(drawn["open_mailbox"])
         out["open_mailbox_empty"] = _open_mailbox(drawn["open_mailbox"], "\U0001F4ED")
+        out["open_mosaic_laid"] = _laid_mosaic(drawn["open_mosaic"])
     elif place_name == "jx_loft":
         out["background"] = _dark_loft(drawn["background"])
         out["background_lit"] = _lit_loft(drawn["background"])
@@ -691,6 +723,7 @@ def pictures(place_name, drawn):
         out["open_cables_untied"] = _untied(drawn["open_cables"])
         out["open_weights"] = _tipped(drawn["open_weights"])
         out["open_weights_level"] = drawn["open_weights"]
+        out["open_lenses_lit"] = _awake_totem(drawn["open_lenses"])
         out["comet"] = _comet(COMET_SIZE)
     elif place_name == "qk_glasshouse":
         out["path_to_pond_open"] = _path_open(drawn["path_to_pond"])

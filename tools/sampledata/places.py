@@ -316,6 +316,11 @@ PROP_THINGS = {
 # that fits it, so that each lock says which part it takes.
 LOCK_WANTS = {"cabinet_lock_a": "lock_part_a", "cabinet_lock_b": "lock_part_b"}
 LOCK_WANT_ALPHA = 0.5
+# Once its part is fitted (the variable reads "1"), a lock shows open with
+# the part in it, by its close-up's script.
+LOCKS_OPEN = {"cabinet_lock_a": "used_lock_part_inv_in_cargo_hold_sub_weapon_cabinet",
+              "cabinet_lock_b": "used_lock_part_2_inv_in_cargo_hold_sub_weapon_cabinet"}
+OPEN_LOCK = "\U0001F513"
 # Layers that only take clicks over a thing another layer draws: the porch
 # door while it is shut, its way through switched off; the loft's ladder and
 # the hatch above it, painted in the room; the desk's drawers, drawn on its
@@ -401,9 +406,10 @@ def _drawn_prop(name, size):
     return picture
 
 
-def draw_prop(name, size):
+def draw_prop(name, size, fitted_part=False):
     """A prop as the thing it is, on a transparent ground, with a soft
-    shadow under it unless it hangs on a wall."""
+    shadow under it unless it hangs on a wall; a lock with `fitted_part`
+    open, its part in it."""
     if name in CLICK_AREAS:
         # Nothing to see: drawn at a power of two, shown at the area's size.
         return canvas(*(1 << (side - 1).bit_length() for side in size))
@@ -426,7 +432,8 @@ def draw_prop(name, size):
         return _drawn_prop(name, size)
     else:
         colour, amount = PROP_TINTS.get(name, (None, 0.0))
-        thing = emoji.thing(PROP_THINGS[key], (min(size[0], 2 * size[1]) * 7 // 8, size[1] * 7 // 8),
+        face = OPEN_LOCK if fitted_part and name in LOCK_WANTS else PROP_THINGS[key]
+        thing = emoji.thing(face, (min(size[0], 2 * size[1]) * 7 // 8, size[1] * 7 // 8),
                             colour=colour, amount=amount)
     picture = canvas(*size)
     if name not in WALL_THINGS:
@@ -435,7 +442,8 @@ def draw_prop(name, size):
     if name in LOCK_WANTS:
         # The padlock to the left, the part it wants to the right.
         want = things.draw(LOCK_WANTS[name], (size[1] * 7 // 8, size[1] * 7 // 8))
-        want.putalpha(want.getchannel("A").point(lambda a: int(a * LOCK_WANT_ALPHA)))
+        if not fitted_part:
+            want.putalpha(want.getchannel("A").point(lambda a: int(a * LOCK_WANT_ALPHA)))
         half = size[0] // 2
         picture.alpha_composite(thing, ((half - thing.width) // 2, (size[1] - thing.height) // 2))
         picture.alpha_composite(want, (half + (half - want.width) // 2, (size[1] - want.height) // 2))
@@ -1696,6 +1704,8 @@ def close_up_scene(place, close_up):
     animations = [node(name, None, node(kind, attributes)) for name, kind, attributes in (make() if make else [])]
     for step in latch_steps(close_up.mini_game):
         animations.append(node(step, None, node("shader", {"shader": shader_name(place, step)})))
+    for lock in open_locks(close_up):
+        animations.append(node(lock + "_open", None, node("shader", {"shader": shader_name(place, lock + "_open")})))
     if close_up.name in rules.CLUES_DONE:
         animations.append(node(CLUE_DONE_ANIMATION, None,
                                node("text_label", {"text": game.close_up_clue_done(close_up.name)})))
@@ -1828,9 +1838,20 @@ end
 """ % (GO_BACK_LAYER, CLOSE_VARIABLE)
 
 
+def open_locks(close_up):
+    """The close-up's locks that show open once their parts are fitted."""
+    return [p.name for p in close_up_props(close_up) if p.name in LOCKS_OPEN]
+
+
 def close_up_script(close_up):
     text = "-- %s: opens the close-ups inside it and closes a moment after its puzzle is done.\n" % close_up.name
     update = reveal_lines(close_up) + clue_lines(close_up) + stub_update(close_up.mini_game)
+    locks = open_locks(close_up)
+    if locks:
+        # Played again as the scene starts anew, as a place's looks are.
+        text += "\nlocal LOCK_LOOKS = {\n%s}\nlocal locks_shown = {}\n" % "".join(
+            '    {"%s", "%s", "%s_open"},\n' % (LOCKS_OPEN[lock], lock, lock) for lock in locks)
+        update += "    show_looks(scene, LOCK_LOOKS, locks_shown)\n"
     if clue_lines(close_up):
         text += "\nlocal clue_done = false\n"
     if close_up.mini_game:
@@ -2282,6 +2303,8 @@ def build_place(place, files, entries):
             files.update(PUZZLE_DATA_FILES[close_up.mini_game.type](HOST_AT))
         for prop in close_up_props(close_up):
             add(prop.name, draw_prop(prop.name, prop.size))
+            if prop.name in LOCKS_OPEN:
+                add(prop.name + "_open", draw_prop(prop.name, prop.size, fitted_part=True))
         files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)
         files[script_path(place, close_up.name)] = close_up_script(close_up)
         folder = paths.place_folder(place.name)

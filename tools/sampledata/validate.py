@@ -39,7 +39,11 @@ from validation.look import (  # noqa: E402,F401
     SearchPicture, board_problems, check_the_look, frame_problems, screen_problems, search_problems)
 from validation.regions import check_region_maps, region_problems  # noqa: E402,F401
 from validation.lenses import check_lens_boards, lens_problems  # noqa: E402,F401
-from validation.solved import check_solved_looks, solved_look_problems  # noqa: E402,F401
+from validation.solved import check_solved_looks, solved_look_problems, unchanged_problems  # noqa: E402,F401
+from validation.steps import step_where_problems  # noqa: E402,F401
+from validation.goback import check_ways_back, glyph_count, way_back_problems  # noqa: E402,F401
+from validation.claws import check_held_rocks, held_rock_problems  # noqa: E402,F401
+from validation.fitted import check_fitted_items, fitted_problems  # noqa: E402,F401
 from validation.pieces import check_held_pieces, held_piece_problems  # noqa: E402,F401
 from validation.starts import check_starts, skip_replay_problems, start_problems  # noqa: E402,F401
 
@@ -84,6 +88,9 @@ def validate(root, resolver, game_resolver):
     check_region_maps(tree)
     check_lens_boards(tree)
     check_solved_looks(tree)
+    check_ways_back(tree)
+    check_held_rocks(tree)
+    check_fitted_items(tree)
     check_held_pieces(tree)
     check_starts(tree)
     try:

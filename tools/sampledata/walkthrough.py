@@ -510,25 +510,26 @@ TEXTS = {
                                                     "telescope to see what it still wants.",
     "gameplay/comments/scenes/jx_dome/eyepiece_fitted": "The eyepiece sits in its slot at the telescope's back end. "
                                                         "Click the telescope to see what it still wants.",
-    "gameplay/comments/scenes/jx_dome/next_tokens": "The weather seal holds the dome shut: its dish wants the "
-                                                    "four weather tokens.",
+    "gameplay/comments/scenes/jx_dome/next_tokens": "The weather seal on the wall holds the dome shut: its dish "
+                                                    "wants the four weather tokens.",
     "gameplay/comments/scenes/jx_dome/next_seal": "The tokens sit in the seal's dish: now work the weather seal "
                                                   "open.",
     "gameplay/comments/scenes/jx_dome/next_winch": "The seal is open: the dome's winch wants a drop of oil.",
     "gameplay/comments/scenes/jx_dome/next_cables": "The winch is free; its cables are knotted: untangle them.",
-    "gameplay/comments/scenes/jx_dome/next_weights": "The telescope sags on its pier: its counterweights want "
-                                                     "balancing.",
+    "gameplay/comments/scenes/jx_dome/next_weights": "The telescope sags on its pier: its counterweights, the "
+                                                     "scales on the rug, want balancing.",
     "gameplay/comments/scenes/jx_dome/next_lens": "The telescope's front mount is empty: it wants the comet lens.",
     "gameplay/comments/scenes/jx_dome/next_eyepiece": "The telescope's back end wants its eyepiece.",
+    # The lens path is played on the crystal, which its name does not say.
     "gameplay/comments/scenes/jx_dome/next_lens_path": "Lens and eyepiece are in: now line the lenses up on the "
-                                                       "lens path.",
+                                                       "lens path, the blue crystal on the small table.",
     "gameplay/comments/scenes/jx_dome/next_chart": "The chart table is bare: lay the star chart on it.",
     "gameplay/comments/scenes/qk_pond/next_island_tokens": "Next round the pond: the island map wants its tokens.",
     "gameplay/comments/scenes/qk_pond/next_irrigation": "Next round the pond: the irrigation pipes want joining.",
     "gameplay/comments/scenes/qk_pond/next_beetle_maze": "Next round the pond: the beetle maze; the beetle knows "
                                                          "where the sluice's wheel is.",
     "gameplay/comments/scenes/qk_pond/next_sluice_wheel": "The sluice's axle wants the wheel the beetle found.",
-    "gameplay/comments/scenes/qk_pond/next_sluice_door": "The wheel is on: now open the sluice door.",
+    "gameplay/comments/scenes/qk_pond/next_sluice_door": "The wheel is on the sluice's axle: now open the sluice door.",
     "gameplay/comments/scenes/qk_pond/next_pebble_baskets": "Next round the pond: the pebble baskets want sorting.",
     "gameplay/comments/scenes/qk_pond/next_stone_totems": "Next round the pond: the stone totems want turning.",
     "gameplay/comments/scenes/qk_pond/next_stepping_stones": "Next round the pond: the stepping stones want "

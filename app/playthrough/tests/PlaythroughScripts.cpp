@@ -725,6 +725,7 @@ Script PorchEnd(bool skipMosaic) {
     script = Append(script, Puzzle("open_lamp", "jx_porch_sub_lamp", "lamp_case"));
     script.push_back(OpenCloseUp("open_mosaic", "jx_porch_sub_mosaic"));
     script.push_back(skipMosaic ? SkipPuzzle("porch_mosaic") : SolvePuzzle("porch_mosaic"));
+    script.push_back(ExpectLook("open_mosaic", "open_mosaic_laid", skipMosaic ? "" : "look-porch-mosaic-laid"));
     script.push_back(WalkTo("door_to_parlour", "jx_parlour"));
     return script;
 }
@@ -771,6 +772,7 @@ Script Dome() {
                              ExpectLook("eyepiece_slot", "eyepiece_slot_eyepiece", "look-eyepiece-on-the-tube"),
                              UseItem("star_chart", "chart_table"), ExpectLook("chart_table", "chart_table_chart")});
     script = Append(script, Puzzle("open_lenses", "jx_dome_sub_lenses", "lens_path"));
+    script.push_back(ExpectLook("open_lenses", "open_lenses_lit", "look-lens-crystal-lit"));
     // The dome's star is taken before the look through the telescope ends
     // the chapter; the player was told to look, and looks at the eyepiece
     // end, which lies over the tube and takes the click as the tube does.

@@ -11,13 +11,22 @@ from scenes.writer import node
 BUTTON_SIZE = (64, 64)
 
 
-def board_button(text):
+LABEL_COLOUR = (240, 230, 200)
+
+
+def board_button(text, size=30):
     """A raised wooden button with its sign in the middle."""
     picture = canvas(*BUTTON_SIZE)
     ImageDraw.Draw(picture).rounded_rectangle((2, 2, BUTTON_SIZE[0] - 3, BUTTON_SIZE[1] - 3), 10,
                                               fill=(70, 60, 50, 255), outline=(230, 210, 160, 255), width=3)
-    label(picture, text, (BUTTON_SIZE[0] // 2, BUTTON_SIZE[1] // 2), 30, (240, 230, 200, 255))
+    label(picture, text, (BUTTON_SIZE[0] // 2, BUTTON_SIZE[1] // 2), size, LABEL_COLOUR + (255,))
     return picture
+
+
+def go_back_button():
+    """The way back to the room: a lone arrow on a board's frame read as
+    part of the puzzle, so it says what it does."""
+    return board_button("Back", 17)
 
 
 def picture_files(folder, pictures, shader_attributes=None):

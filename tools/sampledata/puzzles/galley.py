@@ -184,7 +184,7 @@ def layers(host_at):
     return [
         ("map_lines", MAP_AT, MAP_SIZE, map_picture(), {}),
         ("chip_place", (0, 0), (8, 8), canvas(8, 8), {}),
-        ("active_zone_go_back", BACK_AT, BUTTON_SIZE, art.board_button("<"), {}),
+        ("active_zone_go_back", BACK_AT, BUTTON_SIZE, art.go_back_button(), {}),
         ("reset_button", RESET_AT, BUTTON_SIZE, art.board_button("\u21ba"), {}),
         ("reset_button/selection", (0, 0), BUTTON_SIZE, None, {}),
     ]

@@ -305,9 +305,11 @@ def layers(host_at, layout=COUNTERWEIGHTS):
     spider = [round(v) for v in centre(host_at, layout)]
     for k, arm in enumerate(ARMS):
         number = arm.split("_")[1]
+        # The rock an arm holds in front of it: under its closed jaws it was
+        # all but hidden.
+        out.append(node(arm, {"model": group + "/arm", "shader": group + "/arm", "position": numbers(*spider)}))
         out.append(node("rock_tongs_" + number, {"model": group + "/carried", "shader": ROCK_GROUP + "/" + ROCKS[0],
                                                  "position": numbers(*spider), "alpha": "0"}))
-        out.append(node(arm, {"model": group + "/arm", "shader": group + "/arm", "position": numbers(*spider)}))
     out.append(node("selection_center", {"shader": group + "/body", "position": numbers(*corner(spider, CENTRE_SIZE)),
                                          "size": numbers(CENTRE_SIZE, CENTRE_SIZE)}))
     for basket in BASKETS:

@@ -117,7 +117,7 @@ def layers(host_at):
         out.append((star + "/select", (0, 0), CAP_SIZE, draw_ring((120, 220, 255), 3), {"alpha": "0"}))
         out.append((star + "/highlight", (0, 0), CAP_SIZE, draw_ring((255, 250, 200), 2), {"alpha": "0"}))
     # The way back looks as the other boards' buttons do.
-    out.append(("active_zone_go_back", GO_BACK_AT, art.BUTTON_SIZE, art.board_button("<"), {}))
+    out.append(("active_zone_go_back", GO_BACK_AT, art.BUTTON_SIZE, art.go_back_button(), {}))
     return out
 
 

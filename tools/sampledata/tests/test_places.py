@@ -776,12 +776,12 @@ class PuzzleLooksTest(unittest.TestCase):
     def test_each_puzzle_that_opens_or_mends_its_thing_changes_it_in_the_room(self):
         # The pond fills only once all its puzzles are done: each on its own
         # must show where the player solved it; so must the loft's cabinet
-        # opened, star drawn, chart coloured and drawer shut, and the dome's
-        # knot and scales.
+        # opened, star drawn, chart coloured and drawer shut, the porch's
+        # mosaic laid, and the dome's knot, scales and lens crystal.
         import looks
-        mending = {"qk_pond": None, "jx_loft": ("jx_loft_sub_cabinet", "jx_loft_sub_floor", "jx_loft_sub_chart",
+        mending = {"qk_pond": None, "jx_porch": ("jx_porch_sub_mosaic",), "jx_loft": ("jx_loft_sub_cabinet", "jx_loft_sub_floor", "jx_loft_sub_chart",
                                                 "jx_loft_sub_drawer"),
-                   "jx_dome": ("jx_dome_sub_cables", "jx_dome_sub_weights")}
+                   "jx_dome": ("jx_dome_sub_cables", "jx_dome_sub_weights", "jx_dome_sub_lenses")}
         for place in (p for p in game.PLACES if p.name in mending):
             drawn = {p.name: places.draw_prop(p.name, p.size) for p in places.place_props(place)}
             drawn["background"] = places.draw_background(place.name)
@@ -973,7 +973,7 @@ class PuzzleLooksTest(unittest.TestCase):
 
     def test_every_boards_way_back_is_the_same_drawn_button(self):
         drawn = {"cable knots": treasury.layers(places.HOST_AT), "island tokens": galley.layers(places.HOST_AT)}
-        button = art.board_button("<")
+        button = art.go_back_button()
         for board, layers in drawn.items():
             with self.subTest(board=board):
                 (size, picture), = [(size, picture) for path, _, size, picture, _ in layers

@@ -491,6 +491,109 @@ class HeldPieceTest(unittest.TestCase):
                 self.assertIn(words, problems[0])
 
 
+class StepWhereTest(unittest.TestCase):
+    """A finale's step that names a puzzle says where it stands."""
+    TITLES = ["The Lens Path", "The Counterweights"]
+
+    def test_a_step_naming_a_puzzle_says_where_it_stands(self):
+        cases = {
+            "names the crystal on its table": ("Now line the lenses up on the lens path, the blue crystal on the "
+                                               "small table.", []),
+            "names no puzzle": ("The chart table is bare: lay the star chart on it.", []),
+            "a place round the room": ("Next round the dome: the counterweights want balancing.", []),
+            # The words a player met: "on the lens path" names the puzzle, not
+            # a place.
+            "only the title": ("Now line the lenses up on the lens path.", ["names The Lens Path"]),
+            "no place at all": ("Its counterweights want balancing.", ["names The Counterweights"]),
+        }
+        for name, (text, expected) in cases.items():
+            with self.subTest(name):
+                problems = validate.step_where_problems("dome", {"step_done": text}, self.TITLES)
+                self.assertEqual(len(problems), len(expected), problems)
+                for words, problem in zip(expected, problems):
+                    self.assertIn(words, problem)
+
+
+class WayBackTest(unittest.TestCase):
+    """A board's own way back says what it does."""
+
+    def test_a_way_back_shows_a_word(self):
+        from puzzles import art
+        cases = {
+            "the word on the button": (art.go_back_button(), []),
+            "a zone with no picture": (None, []),
+            # The lone arrow a player took for part of the cable knots.
+            "a lone arrow": (art.board_button("<"), ["cables: the board's way back shows a sign"]),
+        }
+        for name, (picture, expected) in cases.items():
+            with self.subTest(name):
+                self.assertEqual([p[:len(e)] for p, e in zip(validate.way_back_problems("cables", picture), expected)],
+                                 expected)
+                self.assertEqual(len(validate.way_back_problems("cables", picture)), len(expected))
+
+
+class HeldRockTest(unittest.TestCase):
+    """The rock a claw holds is drawn in front of its arm."""
+
+    def test_a_held_rock_under_its_arm_is_reported(self):
+        cases = {
+            "each rock after its arm": (["tongs_2", "rock_tongs_2", "tongs_3", "rock_tongs_3"], []),
+            "no claws": (["plate", "rock_1"], []),
+            # The counterweights a player met: the rocks under the jaws.
+            "a rock before its arm": (["rock_tongs_2", "tongs_2", "tongs_3", "rock_tongs_3"],
+                                      ["weights: rock_tongs_2 is drawn under tongs_2"]),
+        }
+        for name, (names, expected) in cases.items():
+            with self.subTest(name):
+                problems = validate.held_rock_problems("weights", names)
+                self.assertEqual([p[:len(e)] for p, e in zip(problems, expected)], expected)
+                self.assertEqual(len(problems), len(expected))
+
+
+class UnchangedOpenerTest(unittest.TestCase):
+    """Something in the room shows a puzzle done."""
+
+    def test_a_puzzle_whose_finish_changes_nothing_in_the_room_is_reported(self):
+        openers, games = {"open_mosaic": "sub_mosaic", "open_lamp": "sub_lamp"}, {"sub_mosaic": "porch_mosaic",
+                                                                                  "sub_lamp": "lamp_case"}
+        embers = (["lamp_case_done"], "lamp_embers", "look_embers")
+        cases = {
+            "a look on each": ([embers, (["porch_mosaic_done"], "open_mosaic", "look_mosaic")], {}, []),
+            "a look on a variable the finish sets": (
+                [embers, (["mosaic_laid", "other"], "open_mosaic", "look_mosaic")],
+                {"porch_mosaic": {"mosaic_laid"}}, []),
+            # The porch mat a player saw unchanged after the mosaic.
+            "no look at all": ([embers], {}, ["porch: open_mosaic looks the same once porch_mosaic"]),
+        }
+        for name, (looks, finishes, expected) in cases.items():
+            with self.subTest(name):
+                problems = validate.unchanged_problems("porch", openers, games, looks, finishes)
+                self.assertEqual([p[:len(e)] for p, e in zip(problems, expected)], expected)
+                self.assertEqual(len(problems), len(expected))
+
+
+class FittedItemTest(unittest.TestCase):
+    """An item fitted in a close-up shows there."""
+
+    def test_a_fitted_item_the_close_up_shows_nothing_for_is_reported(self):
+        uses = {"ON_USE_part_ON_lock": ["part_fitted"], "ON_USE_oil_ON_winch": ["winch_oiled"]}
+        looked = 'local LOOKS = {\n    {"part_fitted", "lock", "lock_open"},\n}\n'
+        revealed = ('    if not revealed and scene:get_var("part_fitted") == "1" then\n        revealed = true\n'
+                    '        scene:play_animation_on_layer("puzzle_appear", "board")\n    end\n')
+        cases = {
+            "a look on the lock": (looked, []),
+            "the board revealed": (revealed, []),
+            # The cabinet's padlocks a player saw still shut.
+            "nothing shown": ('scene:set_var("other", "1")\n',
+                              ["cabinet: ON_USE_part_ON_lock sets part_fitted, and the close-up shows nothing"]),
+        }
+        for name, (script, expected) in cases.items():
+            with self.subTest(name):
+                problems = validate.fitted_problems("cabinet", {"lock", "board"}, uses, script)
+                self.assertEqual([p[:len(e)] for p, e in zip(problems, expected)], expected)
+                self.assertEqual(len(problems), len(expected))
+
+
 class FinishPlateTest(unittest.TestCase):
     """A puzzle's finish tells a skip from a solve by its plate."""
     POINTS = {"puzzle_solved": 500, "puzzle_skipped": 100, "lights_on": 500}

@@ -580,7 +580,7 @@ def check_place_scripts(tree, items, text_ids):
                 problems.append("%s: %s is not in the scripts of %s, which the game calls it on"
                                 % (sorted(where)[0][1], function, place))
     check_action_looks(tree, levels)
-    check_finale_steps(tree, levels, has_text)
+    check_finale_steps(tree, levels, has_text, text_ids)
     check_diary_pages(tree, levels)
     # An item a drop zone takes only once something else is done is told,
     # when offered before, what is missing first.
@@ -621,10 +621,12 @@ NEXT_STEP_ROW = re.compile(r"\{\s*%s,\s*%s,\s*\{([^}]*)\}\s*\}" % (LUA_TEXT, LUA
 WAITS_FOR_ALL = re.compile(r"\ball_set\(scene,\s*\{([^}]*)\}\)")
 
 
-def check_finale_steps(tree, levels, has_text):
+def check_finale_steps(tree, levels, has_text, texts=None):
     """The place of each chapter's final quest says the finale's next step
     after each one: its script's NEXT_STEPS table has a row for every part
-    its scripts wait for all together, and each row's comment has a text."""
+    its scripts wait for all together, and each row's comment has a text
+    that says where a puzzle it names stands."""
+    from validation.steps import step_where_problems
     problems = tree.problems
     for chapter in CHAPTER_FOLDERS:
         quests = tree.xml(paths.quest_file(chapter))
@@ -652,6 +654,12 @@ def check_finale_steps(tree, levels, has_text):
         waited = {lua_text(v) for names in WAITS_FOR_ALL.findall(text) for v in re.findall(LUA_TEXT, names)}
         for variable in sorted(waited - set(steps)):
             problems.append("%s: the finale waits for %s, and no next step says it" % (scene_path, variable))
+        if texts:
+            subscreens = level.find("subscreens")
+            titles = [texts.get("gameplay/close_ups/" + c.tag, "") for c in
+                      (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
+            said = {v: texts.get("gameplay/comments/scenes/" + c, "") for v, c in steps.items()}
+            problems.extend(step_where_problems(scene_path, said, [t for t in titles if t]))
 
 
 # The diary's page of each entry, by the variable its event sets; the

@@ -6,7 +6,7 @@ import re
 
 import paths
 from validation.base import FormatError
-from validation.game import LOOK_ROW, LUA_TEXT, lua_text, scene_scripts
+from validation.game import FUNCTION_BODY, LOOK_ROW, LUA_TEXT, SET_VAR, lua_text, scene_scripts
 
 OPENERS_TABLE = re.compile(r"^local OPENERS = \{\n(.*?)^\}", re.M | re.S)
 OPENER_ROW = re.compile(r"^\s*(\w+)\s*=\s*%s" % LUA_TEXT, re.M)
@@ -34,6 +34,19 @@ def solved_look_problems(place, openers, games, looks, animations):
     return problems
 
 
+def unchanged_problems(place, openers, games, looks, finishes):
+    """`finishes` maps a puzzle to the variables its finish sets: one of
+    them plays a look somewhere in the place, or the room shows nothing of
+    the puzzle done (the porch mat looked the same after its mosaic)."""
+    shown = {v for variables, _, _ in looks for v in variables}
+    problems = []
+    for layer, close_up in sorted(openers.items()):
+        game = games.get(close_up)
+        if game and not (finishes.get(game, set()) | {game + "_done"}) & shown:
+            problems.append("%s: %s looks the same once %s, which it opens, is done" % (place, layer, game))
+    return problems
+
+
 def check_solved_looks(tree):
     if not tree.exists(paths.LEVELS):
         return
@@ -48,7 +61,7 @@ def check_solved_looks(tree):
             continue
         animations = {a.tag: a for a in (section if section is not None else [])}
         subscreens = level.find("subscreens")
-        games = {}
+        games, finishes = {}, {}
         for sub in subscreens.iter() if subscreens is not None else []:
             if sub is subscreens or not sub.get("scene_file"):
                 continue
@@ -60,6 +73,11 @@ def check_solved_looks(tree):
             name = next((e.get("mini_game_name") for e in tree.xml(sub_path).iter() if e.get("mini_game_name")), None)
             if name:
                 games[sub.tag] = name
+                for _, text in scene_scripts(tree, sub_path):
+                    for function, body in FUNCTION_BODY.findall(text):
+                        if function == "ON_MINI_GAME_COMPLETE_" + name:
+                            finishes.setdefault(name, set()).update(
+                                lua_text(v) for v, value in SET_VAR.findall(body) if lua_text(value) == "1")
         openers, looks = {}, []
         for _, text in scene_scripts(tree, place_path):
             table = OPENERS_TABLE.search(text)
@@ -69,3 +87,4 @@ def check_solved_looks(tree):
                 looks += [(lua_text(v).split("|"), lua_text(layer), lua_text(animation))
                           for v, layer, animation in LOOK_ROW.findall(text)]
         tree.problems.extend(solved_look_problems(place_path, openers, games, looks, animations))
+        tree.problems.extend(unchanged_problems(place_path, openers, games, looks, finishes))
