@@ -565,12 +565,7 @@ end
 -- steps done is kept, so each is said once and the place's first frame
 -- (or a return to it) says nothing.
 function tell_next_step(scene, finale, steps)
-    local done = 0
-    for _, step in ipairs(steps) do
-        if scene:get_var(step[1]) == "1" then
-            done = done + 1
-        end
-    end
+    local done = steps_done(scene, steps)
     local counted = "steps_told_" .. finale
     local told = tonumber((scene:get_var(counted)))
     if told == done then
@@ -585,13 +580,18 @@ end
 
 -- A step done that says its own line in place of the next step's.
 function step_told(scene, finale, steps)
+    scene:set_var("steps_told_" .. finale, tostring(steps_done(scene, steps)))
+end
+
+-- How many of the finale's steps are done.
+function steps_done(scene, steps)
     local done = 0
     for _, step in ipairs(steps) do
         if scene:get_var(step[1]) == "1" then
             done = done + 1
         end
     end
-    scene:set_var("steps_told_" .. finale, tostring(done))
+    return done
 end
 
 -- An item handed to the player. The game serves one give request a frame,

@@ -470,6 +470,20 @@ def _under(drawn, n, point):
             if entry[2][0] <= point[0] < entry[2][2] and entry[2][1] <= point[1] < entry[2][3]]
 
 
+def _things_under(drawn, n):
+    """The things (top layers, the background apart) whose pictures show
+    under the middle of the n-th layer, nearest first, each with the box its
+    picture shows and whether the n-th layer covers only a small part of it."""
+    box = drawn[n][2]
+    middle = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+    area = (box[2] - box[0]) * (box[3] - box[1])
+    for under_path, under, under_box, under_picture in _under(drawn, n, middle):
+        if "/" in under_path or under_path == "background" or not _opaque_at(under_picture, under_box, middle):
+            continue
+        shown = _opaque_box(under_picture, under_box)
+        yield under_path, under, shown, area < ZONE_COVERS * (shown[2] - shown[0]) * (shown[3] - shown[1])
+
+
 def click_answer_problems(scene, drawn, clicked, search):
     """Every thing a place draws (a top layer with a picture, the background
     apart) answers a click; one that takes no click yet (a way not open) has
@@ -518,14 +532,8 @@ def zone_area_problems(scene, drawn):
     for n, (path, element, box, picture) in enumerate(drawn):
         if "/" in path or element.get("accepts_items") is None:
             continue
-        middle = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
-        area = (box[2] - box[0]) * (box[3] - box[1])
-        for under_path, under, under_box, under_picture in _under(drawn, n, middle):
-            if "/" in under_path or under_path == "background" or not _opaque_at(under_picture, under_box, middle):
-                continue
-            shown = _opaque_box(under_picture, under_box)
-            if area < ZONE_COVERS * (shown[2] - shown[0]) * (shown[3] - shown[1]) \
-                    and under.get("accepts_items") is None:
+        for under_path, under, _, small in _things_under(drawn, n):
+            if small and under.get("accepts_items") is None:
                 problems.append("%s: %s takes items on a small part of %s, whose picture answers none"
                                 % (scene, path, under_path))
     return problems
@@ -547,13 +555,8 @@ def opener_area_problems(scene, drawn, bodies, openers):
         close_up = openers.get(path)
         if close_up is None or element.get("enabled") == "0":
             continue
-        middle = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
-        area = (box[2] - box[0]) * (box[3] - box[1])
-        for under_path, under, under_box, under_picture in _under(drawn, n, middle):
-            if "/" in under_path or under_path == "background" or not _opaque_at(under_picture, under_box, middle):
-                continue
-            shown = _opaque_box(under_picture, under_box)
-            if area >= ZONE_COVERS * (shown[2] - shown[0]) * (shown[3] - shown[1]):
+        for under_path, under, shown, small in _things_under(drawn, n):
+            if not small:
                 break
             if under.get("enabled") != "0" and (under.tag in bodies or under.get("comment") or
                                                  under.get("type") == "button"):
