@@ -93,9 +93,11 @@ void DestroyManagers() {
 
 void TuneAllocatorAndLog() {
     const Platform::AllocatorSettings allocator = Platform::TuneAllocator();
-    const std::wstring figures = L"blocks from " + std::to_wstring(allocator.mmapThreshold >> 20) +
-                                 L" MB mapped on their own, free heap beyond " +
-                                 std::to_wstring(allocator.trimThreshold >> 20) + L" MB returned";
+    std::wstring figures = L"blocks from " + std::to_wstring(allocator.mmapThreshold >> 20) +
+                           L" MB mapped on their own, free heap beyond " +
+                           std::to_wstring(allocator.trimThreshold >> 20) + L" MB returned";
+    if (allocator.hugePageBytes)
+        figures += L", the next " + std::to_wstring(allocator.hugePageBytes >> 20) + L" MB of heap in huge pages";
     LogMessageText(allocator.applied ? L"Allocator: " + figures
                                      : L"Allocator: its own settings kept (wanted " + figures + L")");
 }

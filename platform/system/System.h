@@ -132,11 +132,14 @@ bool ProcessorHasAvx2();
 
 // How the allocator treats large blocks: those from mmapThreshold bytes up
 // are mapped on their own, and free memory at the heap's top beyond
-// trimThreshold bytes goes back to the system. `applied` is false where the
-// allocator took no settings (another allocator, or a sanitizer's).
+// trimThreshold bytes goes back to the system. The first hugePageBytes of
+// the heap's growth are backed by huge pages where the system allows them
+// (0: none). `applied` is false where the allocator took no settings
+// (another allocator, or a sanitizer's).
 struct AllocatorSettings {
     size_t mmapThreshold = 0;
     size_t trimThreshold = 0;
+    size_t hugePageBytes = 0;
     bool applied = false;
 };
 
@@ -145,6 +148,13 @@ struct AllocatorSettings {
 // thresholds, the megabyte pictures and staging buffers of every scene load
 // were often mapped, returned and faulted in afresh: a gallery load took
 // 75-175 ms instead of 14-25.
+// The heap's next 256 MB of address space are taken at once and marked for
+// huge pages: memory the process touches for the first time (a place's
+// textures beyond what earlier places freed, which the driver clears) then
+// faults once per 2 MB instead of once per 4 KB. On the project's virtual
+// machine a first touch cost about 5 ms a megabyte (a new 1024 x 1024
+// texture 15 to 25 ms), with huge pages mostly 0.15 ms. Calling it again
+// changes nothing.
 AllocatorSettings TuneAllocator();
 // The bytes the program's live allocations hold (under a sanitizer, its own
 // count), whatever the allocator keeps unreturned beside them.

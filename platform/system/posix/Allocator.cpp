@@ -1,16 +1,50 @@
 #include "platform/system/System.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
 #endif
 
 // Present only in a program built with a sanitizer.
 extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace Platform {
+
+namespace {
+
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+// The heap's address space from its present top to `bytes` beyond, taken
+// now and marked for huge pages; answers the bytes marked. The heap grows by
+// the pad on every growth and a trim keeps as much at its top, so the
+// marked range stays mapped and is never handed back and taken afresh
+// (which would lose the mark).
+size_t ReserveHugePageHeap(size_t bytes, size_t blockLimit) {
+    static size_t reserved = 0;
+    if (reserved) return reserved;
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(::sbrk(0)) + page - 1) & ~(page - 1);
+    if (mallopt(M_TOP_PAD, int(bytes)) != 1) return 0;
+    // A block larger than any free space the heap has makes it grow (by the
+    // block and the pad); it is below the threshold of mapped blocks.
+    // (Kept from the optimiser, which drops an unused pair of calls.)
+    void* volatile grow = std::malloc(blockLimit / 2);
+    std::free(grow);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(::sbrk(0)) & ~(page - 1);
+    // No growth: the heap could not move its top (its memory is mapped
+    // elsewhere), and nothing is marked.
+    if (end <= begin) return 0;
+    if (::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) != 0) return 0;
+    reserved = end - begin;
+    return reserved;
+}
+#endif
+
+}  // namespace
 
 AllocatorSettings TuneAllocator() {
     AllocatorSettings settings;
@@ -20,6 +54,9 @@ AllocatorSettings TuneAllocator() {
     // glibc answers 1 for a setting it took.
     settings.applied = mallopt(M_MMAP_THRESHOLD, int(settings.mmapThreshold)) == 1 &&
                        mallopt(M_TRIM_THRESHOLD, int(settings.trimThreshold)) == 1;
+#if defined(MADV_HUGEPAGE)
+    if (settings.applied) settings.hugePageBytes = ReserveHugePageHeap(settings.trimThreshold, settings.mmapThreshold);
+#endif
 #endif
     return settings;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 using TestSupport::TempDir;
@@ -125,4 +126,46 @@ TEST(PlatformClock, IsMonotonic) {
     Platform::SleepMilliseconds(2);
     uint64_t b = Platform::MonotonicNanoseconds();
     EXPECT_GE(b - a, 2000000u);
+}
+
+namespace {
+
+// The bytes of the heap's mappings marked for huge pages ("hg" among the
+// flags /proc/self/smaps lists).
+size_t HugePageHeapBytes() {
+    std::ifstream maps("/proc/self/smaps");
+    size_t bytes = 0, size = 0;
+    bool heap = false;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("[heap]") != std::string::npos) {
+            heap = true;
+            const size_t dash = line.find('-');
+            size = std::stoull(line.substr(dash + 1, line.find(' ') - dash - 1), nullptr, 16) -
+                   std::stoull(line.substr(0, dash), nullptr, 16);
+        } else if (heap && line.rfind("VmFlags:", 0) == 0) {
+            if ((" " + line + " ").find(" hg ") != std::string::npos) bytes += size;
+            heap = false;
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// The heap's growth is marked for huge pages once, and a block taken and
+// given back (the heap grown, then trimmed) leaves the marked range mapped.
+TEST(PlatformAllocator, MarksTheHeapsGrowthForHugePagesOnce) {
+    const Platform::AllocatorSettings first = Platform::TuneAllocator();
+    if (!first.applied) GTEST_SKIP() << "the allocator here takes no settings";
+    EXPECT_EQ(Platform::TuneAllocator().hugePageBytes, first.hugePageBytes);
+    std::ifstream hugePages("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    std::getline(hugePages, modes);
+    if (modes.empty() || modes.find("[never]") != std::string::npos)
+        GTEST_SKIP() << "the system gives no huge pages";
+    EXPECT_GE(first.hugePageBytes, first.trimThreshold - (size_t(4) << 20));
+    void* volatile block = std::malloc(first.mmapThreshold - (size_t(1) << 20));
+    ASSERT_NE(block, nullptr);
+    std::free(block);
+    EXPECT_GE(HugePageHeapBytes(), first.hugePageBytes);
 }
