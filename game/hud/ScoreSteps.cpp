@@ -54,18 +54,15 @@ const std::array<SlotNames, PopupItemsManager::kLayerCount>& Slots() {
 }
 
 // Signed, so that a total below zero reads as such.
-void WriteTotal(const ScoreStepContext& context) {
-    context.variables->SetVar("TOTAL_SCORE", std::to_string(*context.totalScore));
-}
+void WriteTotal(const ScoreRequests& requests, int32_t totalScore) { *requests.total = std::to_string(totalScore); }
 
 // A slot's bonus request, counted once per id and then taken: the points to
 // show, or nothing when the slot asks for none or its id counted before.
-std::optional<int32_t> TakeBonus(SceneTools::SceneVariableManager& variables, const SlotNames& slot,
-                                 ScoreManager& scores, int32_t& totalScore) {
-    std::string& name = variables.GetVarRef(slot.bonus);
+std::optional<int32_t> TakeBonus(const ScoreRequests::Slot& slot, ScoreManager& scores, int32_t& totalScore) {
+    std::string& name = *slot.bonus;
     if (name.empty()) return std::nullopt;
     std::optional<int32_t> shown;
-    const std::string& id = variables.GetVarRef(slot.bonusId);
+    const std::string& id = *slot.bonusId;
     if (scores.awardedBonusIds.count(id) == 0) {
         const ScoreRecord& record = scores.GetPlate(name);
         if (record.countsTowardTotal) totalScore += record.points;
@@ -77,11 +74,10 @@ std::optional<int32_t> TakeBonus(SceneTools::SceneVariableManager& variables, co
 }
 
 // A slot's plate request, queued once per id and then taken.
-void TakePlate(SceneTools::SceneVariableManager& variables, const SlotNames& slot, const ScoreManager& scores,
-               ScorePopupQueue& queue) {
-    std::string& name = variables.GetVarRef(slot.plate);
+void TakePlate(const ScoreRequests::Slot& slot, const ScoreManager& scores, ScorePopupQueue& queue) {
+    std::string& name = *slot.plate;
     if (name.empty()) return;
-    const std::string& id = variables.GetVarRef(slot.plateId);
+    const std::string& id = *slot.plateId;
     if (queue.awardedPlateIds.count(id) == 0) {
         const ScoreRecord& record = scores.GetPlate(name);
         queue.Push(name, record.icon, record.points, record.countsTowardTotal, id);
@@ -98,45 +94,78 @@ Vector2 TopCentreOfLayer(const ScoreStepContext& context, const std::string& nam
     return Vector2(at.x + window->GetSize().x / 2.0f, at.y + window->GetSize().y);
 }
 
+// The context's requests, bound to its variables, or `own` bound to them.
+const ScoreRequests& Requests(const ScoreStepContext& context, ScoreRequests& own) {
+    ScoreRequests& requests = context.requests ? *context.requests : own;
+    if (requests.boundTo != context.variables) requests.Bind(*context.variables);
+    return requests;
+}
+
 }  // namespace
 
+void ScoreRequests::Bind(SceneTools::SceneVariableManager& variables) {
+    static_assert(kSlotCount == PopupItemsManager::kLayerCount, "a request slot for each pop-up layer");
+    for (size_t n = 0; n < slots.size(); ++n) {
+        const SlotNames& names = Slots()[n];
+        Slot& slot = slots[n];
+        slot.layer = &variables.GetVarRef(names.layer);
+        slot.position = &variables.GetVarRef(names.position);
+        slot.bonus = &variables.GetVarRef(names.bonus);
+        slot.bonusId = &variables.GetVarRef(names.bonusId);
+        slot.plate = &variables.GetVarRef(names.plate);
+        slot.plateId = &variables.GetVarRef(names.plateId);
+    }
+    changeName = &variables.GetVarRef(ScriptNames::kChangeScoreName);
+    changePoints = &variables.GetVarRef(ScriptNames::kChangeScorePoints);
+    changeType = &variables.GetVarRef(ScriptNames::kChangeScoreType);
+    changeIcon = &variables.GetVarRef(ScriptNames::kChangeScoreIcon);
+    changeFlag = &variables.GetVarRef(ScriptNames::kChangeScoreFlag);
+    plateName = &variables.GetVarRef(ScriptNames::kBonusPlateName);
+    total = &variables.GetVarRef("TOTAL_SCORE");
+    boundTo = &variables;
+}
+
 void UpdateScorePopups(const ScoreStepContext& context) {
-    SceneTools::SceneVariableManager& variables = *context.variables;
-    const Vector2 atCursor = Kestrix::Require<Kestrix::GUIManager>(L"UpdateScorePopups").GetCursorPosition() +
-                             context.scores->GetDisplacement();
-    for (const SlotNames& slot : Slots()) {
-        Vector2 position = atCursor;
-        std::string& layerName = variables.GetVarRef(slot.layer);
+    ScoreRequests own;
+    const ScoreRequests& requests = Requests(context, own);
+    for (const ScoreRequests::Slot& slot : requests.slots) {
+        // Nearly every frame no slot asks for anything.
+        if (slot.layer->empty() && slot.position->empty() && slot.bonus->empty()) continue;
+        Vector2 position = Kestrix::Require<Kestrix::GUIManager>(L"UpdateScorePopups").GetCursorPosition() +
+                           context.scores->GetDisplacement();
+        std::string& layerName = *slot.layer;
         if (!layerName.empty()) {
             position = TopCentreOfLayer(context, layerName);
             layerName.clear();
         }
-        std::string& positionText = variables.GetVarRef(slot.position);
+        std::string& positionText = *slot.position;
         if (!positionText.empty()) {
             float numbers[2] = {0.0f, 0.0f};
             Kestrix::ParseFloats(positionText, numbers, 2);
             position = Vector2(numbers[0], numbers[1]);
             positionText.clear();
         }
-        if (std::optional<int32_t> points = TakeBonus(variables, slot, *context.scores, *context.totalScore))
+        if (std::optional<int32_t> points = TakeBonus(slot, *context.scores, *context.totalScore))
             context.popups->ShowPopupLayer(*context.hudScene, position, *points);
     }
-    WriteTotal(context);
+    WriteTotal(requests, *context.totalScore);
 }
 
 void ProcessScore(const ScoreStepContext& context) {
     SceneTools::SceneVariableManager& variables = *context.variables;
-    std::string& changeName = variables.GetVarRef(ScriptNames::kChangeScoreName);
+    ScoreRequests own;
+    const ScoreRequests& requests = Requests(context, own);
+    std::string& changeName = *requests.changeName;
     if (!changeName.empty()) {
-        std::string& points = variables.GetVarRef(ScriptNames::kChangeScorePoints);
-        std::string& type = variables.GetVarRef(ScriptNames::kChangeScoreType);
-        std::string& icon = variables.GetVarRef(ScriptNames::kChangeScoreIcon);
-        std::string& flag = variables.GetVarRef(ScriptNames::kChangeScoreFlag);
+        std::string& points = *requests.changePoints;
+        std::string& type = *requests.changeType;
+        std::string& icon = *requests.changeIcon;
+        std::string& flag = *requests.changeFlag;
         context.scores->AddPlate(ScoreChangeRequest{changeName, points, type, icon, flag});
         for (std::string* field : {&changeName, &points, &type, &icon, &flag}) field->clear();
     }
-    for (const SlotNames& slot : Slots()) TakePlate(variables, slot, *context.scores, *context.queue);
-    if (variables.GetVarRef(ScriptNames::kBonusPlateName).empty()) {
+    for (const ScoreRequests::Slot& slot : requests.slots) TakePlate(slot, *context.scores, *context.queue);
+    if (requests.plateName->empty()) {
         if (std::optional<ScorePopup> next = context.queue->TakeNext()) {
             if (next->countsTowardTotal) *context.totalScore += next->points;
             variables.SetVar(ScriptNames::kBonusPlateName, next->name);
@@ -144,7 +173,7 @@ void ProcessScore(const ScoreStepContext& context) {
             variables.SetVar(ScriptNames::kBonusPlateScore, std::to_string(next->points));
         }
     }
-    WriteTotal(context);
+    WriteTotal(requests, *context.totalScore);
 }
 
 void SaveScoreState(const ScoreManager& scores, const ScorePopupQueue& queue, ProfileScoreState& state) {
@@ -159,11 +188,13 @@ void RestoreScoreState(ScoreManager& scores, ScorePopupQueue& queue, const Profi
 
 void TakeUnservedRequests(SceneTools::SceneVariableManager& variables, ScoreManager& scores, ScorePopupQueue& queue,
                           int32_t& totalScore) {
-    for (const SlotNames& slot : Slots()) {
-        variables.GetVarRef(slot.layer).clear();
-        variables.GetVarRef(slot.position).clear();
-        TakeBonus(variables, slot, scores, totalScore);
-        TakePlate(variables, slot, scores, queue);
+    ScoreRequests requests;
+    requests.Bind(variables);
+    for (const ScoreRequests::Slot& slot : requests.slots) {
+        slot.layer->clear();
+        slot.position->clear();
+        TakeBonus(slot, scores, totalScore);
+        TakePlate(slot, scores, queue);
     }
 }
 

@@ -5,7 +5,9 @@
 // finished showing the last. The steps take the pieces they work on, so the
 // level controller hands in its own.
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 namespace SceneTools {
 class ScenePlayer;
@@ -19,6 +21,33 @@ class ProfileScoreState;
 class ScoreManager;
 class ScorePopupQueue;
 
+// The request variables the steps read every frame, looked up once. The
+// manager they are bound to must keep its variables while they are used
+// (as the level's chapter variables are kept while the level runs).
+struct ScoreRequests {
+    static constexpr int32_t kSlotCount = 5;
+    struct Slot {
+        std::string* layer = nullptr;
+        std::string* position = nullptr;
+        std::string* bonus = nullptr;
+        std::string* bonusId = nullptr;
+        std::string* plate = nullptr;
+        std::string* plateId = nullptr;
+    };
+    std::array<Slot, kSlotCount> slots{};
+    std::string* changeName = nullptr;
+    std::string* changePoints = nullptr;
+    std::string* changeType = nullptr;
+    std::string* changeIcon = nullptr;
+    std::string* changeFlag = nullptr;
+    std::string* plateName = nullptr;
+    std::string* total = nullptr;
+    const SceneTools::SceneVariableManager* boundTo = nullptr;
+
+    // Creates the variables that are missing, empty.
+    void Bind(SceneTools::SceneVariableManager& variables);
+};
+
 struct ScoreStepContext {
     // The chapter's variables, which the scripts write their requests into.
     SceneTools::SceneVariableManager* variables = nullptr;
@@ -30,6 +59,9 @@ struct ScoreStepContext {
     SceneTools::ScenePlayer* currentScene = nullptr;
     // The profile's total.
     int32_t* totalScore = nullptr;
+    // Bound to `variables` (again when bound to another manager); null
+    // binds a set of the call's own.
+    ScoreRequests* requests = nullptr;
 };
 
 // The five bonus requests, then "TOTAL_SCORE".

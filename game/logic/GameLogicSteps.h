@@ -6,6 +6,7 @@
 // sub-screens, glints, achievements and developer keys are the controller's
 // own steps.
 
+#include "game/hud/ScoreSteps.h"
 #include "game/logic/LevelContext.h"
 #include "game/logic/LevelParts.h"
 
@@ -99,6 +100,8 @@ private:
     std::unique_ptr<HintArrowsManager> ownArrows_;
     std::unique_ptr<CollectionPieceFlight> collectionPiece;
     std::vector<std::unique_ptr<HiddenObjectFlight>> flights;
+    // The score steps' requests in the level's variables.
+    ScoreRequests scoreRequests;
     // A dialog started here or restored at load has not yet been seen to end.
     bool dialogRunning = false;
     bool dialogStateTaken = false;

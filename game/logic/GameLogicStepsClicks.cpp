@@ -384,6 +384,7 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     context.hudScene = hud.GetScene();
     context.currentScene = level.frame.currentScene;
     context.totalScore = &level.parts.profile->totalScore;
+    context.requests = &scoreRequests;
     UpdateScorePopups(context);
     ProcessScore(context);
     UpdateTravelMap(level);

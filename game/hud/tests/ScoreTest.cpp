@@ -57,9 +57,10 @@ protected:
         hud.Frame();
     }
 
+    // The requests are kept from frame to frame, as the level keeps them.
     TheGame::ScoreStepContext Context() {
         return TheGame::ScoreStepContext{&hud.variables, scores.get(), &queue, &popups, hudScene.get(), place.get(),
-                                         &total};
+                                         &total, &requests};
     }
     void Bonus(int n, const std::string& name, const std::string& id) {
         hud.variables.SetVar("_add_bonus_" + std::to_string(n), name);
@@ -86,6 +87,7 @@ protected:
     std::unique_ptr<ScoreManager> scores;
     TheGame::ScorePopupQueue queue;
     int32_t total = 0;
+    TheGame::ScoreRequests requests;
 };
 
 TEST_F(ScoreTest, RecordsFromTheScoreFile) {
@@ -114,6 +116,33 @@ TEST_F(ScoreTest, RecordsFromTheScoreFile) {
     hud.world.Write("data/score_system/score_settings.xml", "<settings><popup_displacement/></settings>");
     EXPECT_EQ(TestSupport::AbortText([&] { ScoreManager broken; }),
               L"ScoreManager:LoadSettings(): score_settings.xml : 'popup_displacement' node has no 'value' attribute");
+}
+
+// Kept requests handed other variables read and write those, not the ones
+// they were first bound to; without kept requests a step binds its own.
+TEST_F(ScoreTest, RequestsFollowTheVariablesOfTheirStep) {
+    TheGame::UpdateScorePopups(Context());
+    SceneTools::SceneVariableManager other;
+    other.SetVar("_add_bonus_2", "big");
+    other.SetVar("_change_score_name", "star");
+    hud.variables.SetVar("_add_bonus_1", "ho_item");
+    for (TheGame::ScoreRequests* kept : {&requests, static_cast<TheGame::ScoreRequests*>(nullptr)}) {
+        SCOPED_TRACE(kept ? "kept" : "own");
+        total = 0;
+        TheGame::ScoreStepContext context = Context();
+        context.variables = &other;
+        context.requests = kept;
+        TheGame::UpdateScorePopups(context);
+        TheGame::ProcessScore(context);
+        EXPECT_EQ(total, 100);
+        EXPECT_EQ(other.GetVar("TOTAL_SCORE"), "100");
+        EXPECT_EQ(other.GetVar("_add_bonus_2"), "");
+        EXPECT_EQ(other.GetVar("_change_score_name"), "");
+        EXPECT_EQ(hud.Var("_add_bonus_1"), "ho_item");
+        EXPECT_EQ(hud.Var("TOTAL_SCORE"), "0");
+        other.SetVar("_add_bonus_2", "big");
+        other.SetVar("_change_score_name", "star");
+    }
 }
 
 TEST_F(ScoreTest, ABonusIdScoresOnceEvenInALaterLevel) {
