@@ -1399,7 +1399,10 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                circuitminigame.TYPE: TALL_FRAME, templegate.TYPE: TALL_FRAME,
                # Boards that fill a plain frame's width: a margin on each
                # side, the left one for the clue (CLUE_SIDES).
-               weaponcabinet.TYPE: ((128, 128), (768, 552)), treetrunk.TYPE: ((128, 128), (768, 512)),
+               weaponcabinet.TYPE: ((128, 128), (768, 552)),
+               # The lens path's, as high as the title may stand below the
+               # comment strip: its lenses as large as its height allows.
+               treetrunk.TYPE: ((128, 128), (768, 588)),
                # Boards as wide as a plain frame, and the torn chart's pieces
                # beside its board.
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
@@ -1489,8 +1492,9 @@ def close_up_row(close_up):
 # here. The board is drawn at its box in a picture the size of the
 # background, so that every picture is shown at its own size.
 SPREAD_BOARDS = {colormap.TYPE: None, subdrawer.TYPE: None,
-                 # The lens path's, a plain frame's inside, in its wider frame.
-                 treetrunk.TYPE: ((266, 138), (492, 450)),
+                 # The lens path's, between its clue and the frame's right
+                 # margin, up to its title.
+                 treetrunk.TYPE: treetrunk.BOARD_BOX,
                  "spiders_minigame": ((284, 136), (456, 412)), "doors_minigame": ((284, 136), (456, 412)),
                  # The weather seal's tokens; its amulets stand beside them.
                  elementsbarrier.TYPE: elementsbarrier.TOKENS_BOARD, templegate.TYPE: templegate.BOARD_BOX}

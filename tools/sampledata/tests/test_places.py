@@ -911,6 +911,49 @@ class PuzzleLooksTest(unittest.TestCase):
                 self.assertAlmostEqual(x + w / 2, cx + px, delta=1)
                 self.assertAlmostEqual(y + h / 2, cy + treetrunk.SIZE[1] - py, delta=1)
 
+    def test_following_the_gold_lens_by_lens_solves_the_lens_path(self):
+        """As the rules tell a player: turn the lens where the gold stops
+        until its line runs the gold on into the next lens, clockwise round
+        the ring, then into the centre and down. Each lens takes a turn, and
+        the board is solved only once the centre leads the light down."""
+        rows, sides = treetrunk.neighbours(), list(treetrunk.START_SIDES)
+        route = treetrunk.RING + [rows[0][treetrunk.FINISH_POINT // 2]]
+        cell, entry = treetrunk.ENTRY
+        for i, cell in enumerate(treetrunk.RING):
+            towards = rows[cell - 1].index(route[i + 1])
+            for clicks in range(6):
+                own = (entry - 2 * sides[cell - 1]) % 12
+                a, b = next(line for line in treetrunk.LINES[cell] if own in line)
+                leave = ((b if a == own else a) + 2 * sides[cell - 1]) % 12
+                if leave // 2 == towards:
+                    break
+                self.assertFalse(treetrunk.solved(sides), (cell, clicks))
+                sides[cell - 1] = (sides[cell - 1] + 1) % 6
+            else:
+                self.fail("no turn of lens %d runs the gold on" % cell)
+            with self.subTest(cell=cell):
+                self.assertGreater(clicks, 0)
+            entry = treetrunk.partner(leave)
+        self.assertTrue(treetrunk.solved(sides))
+
+    def test_each_lens_takes_clicks_only_inside_its_glass(self):
+        """A click between two lenses turned both when their click areas
+        overlapped."""
+        layers = {path: (at, size) for path, at, size, _, _ in treetrunk.layers(places.HOST_AT)}
+        boxes = {}
+        for cell in range(1, treetrunk.CELLS + 1):
+            (x, y), (w, h) = layers[treetrunk.prefix(cell) + "/selection"]
+            boxes[cell] = (x, y, x + w, y + h)
+            (cx, cy), (bw, bh) = treetrunk.cell_at(cell), treetrunk.SIZE
+            glass = np.flipud(np.asarray(treetrunk.draw_base(cell).getchannel("A")) >= 128)
+            with self.subTest(cell=cell):
+                self.assertTrue(glass[y - cy:y - cy + h, x - cx:x - cx + w].all())
+        for a in boxes:
+            for b in range(a + 1, treetrunk.CELLS + 1):
+                (ax0, ay0, ax1, ay1), (bx0, by0, bx1, by1) = boxes[a], boxes[b]
+                with self.subTest(lenses=(a, b)):
+                    self.assertFalse(ax0 < bx1 and bx0 < ax1 and ay0 < by1 and by0 < ay1)
+
     def test_the_lenses_lie_apart_with_a_seam_between_neighbours(self):
         """The lenses' pictures shared their rims, so a player read them as
         lying over one another; no pixel may be any two lenses', and the
