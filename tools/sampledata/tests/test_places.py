@@ -429,7 +429,7 @@ class CloseUpFrameTest(unittest.TestCase):
                 [(porch, '<bell shader="jx_porch/bell" position="410 468" size="64 64" accepts_items=""',
                   '<bell shader="jx_porch/bell" position="410 468" size="64 64"')],
                 ["bell hands an item offered to it back without a word"]),
-            # The lens taken only by the small ring at the telescope's front.
+            # The lens taken only by the wide ring at the telescope's raised end.
             "the telescope's body answering no item": (
                 [(dome, 'cheat_highlight="1" accepts_items=""', 'cheat_highlight="1"')],
                 ["telescope hands an item offered to it back without a word",
@@ -444,6 +444,15 @@ class CloseUpFrameTest(unittest.TestCase):
                                               'size="128 128" accepts_items="star_chart" comment="chart_table" />\n'
                                               '    <telescope shader=')],
                 ["star_chart let go on chart_table, which takes it, is answered by telescope's words"]),
+            # The crystal drawn under the chart table it stands on: a click
+            # on it opened the lens path and said the table's words.
+            "an opener under a thing with words of its own": (
+                [(dome, '<open_lenses shader="jx_dome/open_lenses" position="690 336" size="64 64" type="button" '
+                        'accepts_items="" />', ''),
+                 (dome, '<chart_table shader=', '<open_lenses shader="jx_dome/open_lenses" position="690 336" '
+                                                'size="64 64" type="button" accepts_items="" />\n    <chart_table '
+                                                'shader=')],
+                ["chart_table lies over the button open_lenses: a click where they meet does two things"]),
             # The door opened only from the dial's plate on it.
             "a door that opens from its plate alone": (
                 [(porch_script, 'scene:set_var("_open_subscreen", "jx_porch_sub_door")',
