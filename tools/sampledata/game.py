@@ -266,10 +266,10 @@ COMMENT_TEXTS = {
                                                               "top: click the desk to look closer.",
     "gameplay/comments/item_misuse/chart_pieces/desk_drawers/c1": "Not in the drawers: the pieces are laid in the "
                                                                  "frame on the desk's top.",
-    "gameplay/comments/item_misuse/lens/eyepiece_slot/c1": "The lens belongs in the mount at the telescope's front "
-                                                          "end, where the light comes in.",
-    "gameplay/comments/item_misuse/eyepiece/telescope_mount/c1": "The eyepiece belongs in its slot at the telescope's "
-                                                                "back end, where the eye goes.",
+    "gameplay/comments/item_misuse/lens/eyepiece_slot/c1": "Not this small ring: the lens fits the wide brass ring at "
+                                                          "the telescope's raised end, where the light comes in.",
+    "gameplay/comments/item_misuse/eyepiece/telescope_mount/c1": "Not this wide ring: the eyepiece fits the small "
+                                                                "ring at the telescope's low end, where the eye goes.",
     "gameplay/comments/item_misuse/oil_can/winch/c1": "The winch is locked fast while the weather seal holds the "
                                                       "dome shut: open the seal first.",
     "gameplay/comments/item_misuse/oil_can/telescope_mount/c1": "The mount turns freely; it needs a lens, not oil.",
@@ -280,9 +280,9 @@ COMMENT_TEXTS = {
                                                              "are done.",
     "gameplay/comments/item_misuse/watering_can/flower_bed/c1": "Seeds first: the bare bed has nothing to water "
                                                                "yet.",
-    "gameplay/comments/item_misuse/lens/telescope/c1": "The lens fits the small ring at the telescope's front end, "
-                                                       "where the light comes in.",
-    "gameplay/comments/item_misuse/eyepiece/telescope/c1": "The eyepiece fits the socket at the telescope's back "
+    "gameplay/comments/item_misuse/lens/telescope/c1": "The lens fits the wide brass ring at the telescope's raised "
+                                                       "end, pointing at the sky, where the light comes in.",
+    "gameplay/comments/item_misuse/eyepiece/telescope/c1": "The eyepiece fits the small ring at the telescope's low "
                                                            "end, where the eye goes.",
     "gameplay/comments/item_misuse/star_chart/telescope/c1": "The star chart is laid on the chart table beside "
                                                              "the telescope.",

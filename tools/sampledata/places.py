@@ -181,8 +181,8 @@ def composed(place_name, props):
         if prop.name in layout:
             x, y, w, h = layout[prop.name]
             prop.position, prop.size = (x, y), (w, h)
-    behind = ROOMS_BEHIND.get(place_name, ())
-    props.sort(key=lambda p: p.name not in behind)
+    behind, on_top = ROOMS_BEHIND.get(place_name, ()), ROOMS_ON_TOP.get(place_name, ())
+    props.sort(key=lambda p: (p.name not in behind, p.name in on_top))
     wanted = walkthrough.of(place_name).layers
     return props + [Prop(name, (x, y), (w, h), **wanted.get(name, {}))
                     for name, (x, y, w, h) in ROOM_FURNISHINGS.get(place_name, {}).items()]
@@ -193,7 +193,10 @@ def composed(place_name, props):
 # door, things on the floor and on the tables, the star small and tucked
 # behind a furnishing (whose box keeps clear of the star's middle, where a
 # click finds it). Everything that takes a click keeps its middle above the
-# inventory bar (y 130) and, below y 384, between the HUD's side panels.
+# inventory bar (y 130) and, below y 384, between the HUD's side panels; no
+# box reaches over an opener's, which takes every click on its box (the
+# lock part lies on the window's sill above the desk, the sluice above the
+# basket and the beetle).
 ROOMS = {
     "jx_porch": {"door_to_parlour": (272, 253, 128, 256), "door_shut": (272, 253, 128, 256),
                  "open_door": (304, 404, 64, 64),
@@ -206,14 +209,14 @@ ROOMS = {
     "jx_loft": {"stairs_down": (150, 140, 128, 128), "ladder_up": (570, 298, 128, 256),
                 "hatch_shut": (566, 298, 136, 296),
                 "open_fusebox": (252, 408, 64, 128), "open_chart": (330, 426, 128, 128),
-                "open_desk": (280, 268, 256, 128), "lock_part_a": (450, 348, 64, 64),
+                "open_desk": (280, 268, 256, 128), "lock_part_a": (474, 410, 64, 64),
                 "open_cabinet": (290, 140, 128, 128), "open_floor": (560, 140, 256, 128), "star_3": (432, 164, 64, 64),
                 "open_drawer": (740, 300, 128, 128)},
     "jx_dome": {"telescope": (384, 288, 256, 256), "telescope_mount": (572, 460, 64, 64),
                 "eyepiece_slot": (404, 322, 64, 64), "chart_table": (660, 256, 128, 128),
                 "open_lenses": (690, 336, 64, 64), "open_seal": (200, 520, 128, 128), "winch": (210, 350, 128, 128),
                 "open_cables": (690, 510, 128, 128), "ladder_down": (190, 150, 128, 128),
-                "open_weights": (580, 144, 128, 128), "star_4": (740, 156, 64, 64)},
+                "open_weights": (528, 144, 128, 128), "star_4": (740, 156, 64, 64)},
     "qk_glasshouse": {"path_to_pond": (144, 150, 128, 128), "path_shut": (144, 150, 128, 128),
                       "star_5": (744, 156, 64, 64)},
     # Round the pond (its water between y 248 and 348, x 330 and 720): the
@@ -221,13 +224,18 @@ ROOMS = {
     # sluice where the water leaves, the baskets and the flower bed on the
     # near bank.
     "qk_pond": {"path_to_glasshouse": (150, 140, 128, 128), "open_totems": (180, 300, 128, 128),
-                "open_map": (390, 352, 128, 128), "open_pipes": (590, 340, 64, 128), "open_sluice": (690, 232, 128, 128),
+                "open_map": (390, 352, 128, 128), "open_pipes": (590, 340, 64, 128), "open_sluice": (690, 264, 128, 128),
                 "open_baskets": (600, 136, 128, 128), "flower_bed": (440, 140, 128, 128),
                 "open_beetles": (770, 110, 128, 128), "open_stones": (560, 272, 128, 64), "watering_can": (300, 150, 128, 128)},
 }
 # Things the others of their room stand on or hang from, drawn first.
 ROOMS_BEHIND = {"jx_dome": ("telescope",), "jx_porch": ("door_shut",), "jx_loft": ("hatch_shut",),
                 "jx_parlour": ("stairs_shut",), "qk_glasshouse": ("path_shut",)}
+# Things standing on another that takes clicks of its own, drawn after it:
+# a button takes the clicks on its whole box, and the game answers the
+# layer on top as well, so the lens crystal on the chart table lies on top,
+# and a click on it opens the lens path alone.
+ROOMS_ON_TOP = {"jx_dome": ("open_lenses",)}
 # Furnishings that take no part in the play, in front of the star they
 # half hide.
 ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (780, 144, 64, 64)}, "jx_parlour": {"basket": (626, 134, 64, 64)},
@@ -1399,7 +1407,10 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                circuitminigame.TYPE: TALL_FRAME, templegate.TYPE: TALL_FRAME,
                # Boards that fill a plain frame's width: a margin on each
                # side, the left one for the clue (CLUE_SIDES).
-               weaponcabinet.TYPE: ((128, 128), (768, 552)), treetrunk.TYPE: ((128, 128), (768, 512)),
+               weaponcabinet.TYPE: ((128, 128), (768, 552)),
+               # The lens path's, as high as the title may stand below the
+               # comment strip: its lenses as large as its height allows.
+               treetrunk.TYPE: ((128, 128), (768, 588)),
                # Boards as wide as a plain frame, and the torn chart's pieces
                # beside its board.
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
@@ -1489,8 +1500,9 @@ def close_up_row(close_up):
 # here. The board is drawn at its box in a picture the size of the
 # background, so that every picture is shown at its own size.
 SPREAD_BOARDS = {colormap.TYPE: None, subdrawer.TYPE: None,
-                 # The lens path's, a plain frame's inside, in its wider frame.
-                 treetrunk.TYPE: ((266, 138), (492, 450)),
+                 # The lens path's, between its clue and the frame's right
+                 # margin, up to its title.
+                 treetrunk.TYPE: treetrunk.BOARD_BOX,
                  "spiders_minigame": ((284, 136), (456, 412)), "doors_minigame": ((284, 136), (456, 412)),
                  # The weather seal's tokens; its amulets stand beside them.
                  elementsbarrier.TYPE: elementsbarrier.TOKENS_BOARD, templegate.TYPE: templegate.BOARD_BOX}

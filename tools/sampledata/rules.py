@@ -36,9 +36,10 @@ RULES = {
     "weather_seal": ("An amulet turns the four stones of its quarter, the whirligig the middle four. Bring each "
                      "element's stones into the quarter beside the amulet of its colour."),
     "cable_knots": "Drag the star caps until no two cables cross; a cable that crosses another glows.",
-    "lens_path": ("Click a lens to turn it a sixth. The light comes in at the sun at the top and runs gold along "
-                  "the lines it meets. Turn the lenses until it runs round the six outer lenses into the centre, "
-                  "then straight on through the lens below it to the brass ring at the bottom, every lens lit."),
+    "lens_path": ("Click a lens to turn it a sixth clockwise. The light comes in at the sun at the top and runs "
+                  "gold along the lines it meets. Lead it clockwise round the six outer lenses, into the centre, "
+                  "then straight down through the lens below and out at the ring at the bottom, every lens lit. "
+                  "Turn the lens where the gold stops until its long line runs the gold on into the next lens."),
     "counterweights": SPIDER_BASKETS,
     # The glasshouse.
     "beetle_maze": ("Steer the beetle with the arrows round it or the arrow keys; it runs until a wall or a side "

@@ -506,10 +506,10 @@ TEXTS = {
     "gameplay/comments/scenes/jx_dome/telescope_ready": "The telescope is whole and its lenses line up: "
                                                         "look through it.",
     # What the finale wants next, said after each step and by the telescope.
-    "gameplay/comments/scenes/jx_dome/lens_fitted": "The lens sits in the telescope's front mount. Click the "
-                                                    "telescope to see what it still wants.",
-    "gameplay/comments/scenes/jx_dome/eyepiece_fitted": "The eyepiece sits in its slot at the telescope's back end. "
-                                                        "Click the telescope to see what it still wants.",
+    "gameplay/comments/scenes/jx_dome/lens_fitted": "The lens sits in the wide ring at the telescope's raised end. "
+                                                    "Click the telescope to see what it still wants.",
+    "gameplay/comments/scenes/jx_dome/eyepiece_fitted": "The eyepiece sits in the small ring at the telescope's low "
+                                                        "end. Click the telescope to see what it still wants.",
     "gameplay/comments/scenes/jx_dome/next_tokens": "The weather seal on the wall holds the dome shut: its dish "
                                                     "wants the four weather tokens.",
     "gameplay/comments/scenes/jx_dome/next_seal": "The tokens sit in the seal's dish: now work the weather seal "
@@ -518,8 +518,9 @@ TEXTS = {
     "gameplay/comments/scenes/jx_dome/next_cables": "The winch is free; its cables are knotted: untangle them.",
     "gameplay/comments/scenes/jx_dome/next_weights": "The telescope sags on its pier: its counterweights, the "
                                                      "scales on the rug, want balancing.",
-    "gameplay/comments/scenes/jx_dome/next_lens": "The telescope's front mount is empty: it wants the comet lens.",
-    "gameplay/comments/scenes/jx_dome/next_eyepiece": "The telescope's back end wants its eyepiece.",
+    "gameplay/comments/scenes/jx_dome/next_lens": "The wide ring at the telescope's raised end is empty: it wants "
+                                                  "the comet lens.",
+    "gameplay/comments/scenes/jx_dome/next_eyepiece": "The small ring at the telescope's low end wants its eyepiece.",
     # The lens path is played on the crystal, which its name does not say.
     "gameplay/comments/scenes/jx_dome/next_lens_path": "Lens and eyepiece are in: now line the lenses up on the "
                                                        "lens path, the blue crystal on the small table.",

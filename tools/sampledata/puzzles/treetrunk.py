@@ -1,12 +1,16 @@
 """The hex lenses of the dome: seven hexagonal chips, a centre and a ring
 round it, each showing six lines between the twelve points of its rim.
 Turned home (every chip at count 0, where a skip also leaves them) the
-lines carry the light from the top of the first ring chip round the ring
-into the centre and straight on through the chip below it, out of the
-board at a brass ring on its bottom edge; the chips start turned away. The chips are drawn squeezed
-across by the factor the game's turn undoes, so a chip at rest looks the
-same after any number of sixths."""
+lines carry the light from the top of the first ring chip clockwise round
+the ring into the centre and straight on through the chip below it, out of
+the board at a brass ring on its bottom edge; the chips start turned away.
+Each chip shows its one route line among lines that mostly turn straight
+back at their own side, so that the light stops at a chip turned wrong and
+a player sees which chip to turn. The chips are drawn squeezed across by
+the factor the game's turn undoes, so a chip at rest looks the same after
+any number of sixths."""
 
+import functools
 import math
 
 import numpy as np
@@ -18,24 +22,30 @@ from scenes.writer import node, xml_bytes
 TYPE = "tree_trunk"
 FOLDER = "hex_lenses"
 
-SIZE = (128, 128)
-RADIUS = 58.0
+# The board the lenses lie on (left, bottom, width, height on the screen):
+# between the clue at the frame's left and the frame's right margin, from
+# the frame's bottom rim up to its title.
+BOARD_BOX = ((266, 138), (492, 526))
+# Each lens's picture, and the radius of its hexagon before the squeeze:
+# as large as the board's height allows, with room above and below for the
+# marks where the light comes in and goes out (six apothems of lenses).
+SIZE = (256, 256)
+RADIUS = 86.0
 # Each lens is drawn this much inside its cell, so that a seam of the board
 # shows between neighbours and no lens covers another's rim.
 INSET = 3.0
 SQUEEZE = 0.8533
-# How far a line bends from its chord towards the lens's middle: lines
-# between points of one side stay near the rim instead of reaching the
-# middle, where they would tangle with every other line.
-BEND = 0.6
-# The middle lens at the middle of the frame, below its title.
-CENTRE_AT = (512, 352)
+# The middle lens at the middle of the board.
+CENTRE_AT = (BOARD_BOX[0][0] + BOARD_BOX[1][0] // 2, BOARD_BOX[0][1] + BOARD_BOX[1][1] // 2)
 # Distance between neighbouring centres (twice the apothem), before the squeeze.
 STEP = 2 * RADIUS * math.cos(math.radians(30))
 # Cell 1 is the centre; cell k + 2 lies across the centre's side k.
 CELLS = 7
 START_SIDES = [1, 2, 4, 1, 5, 3, 2]
-START_CELL, START_POINTS = 2, [1]
+START_CELL = 2
+# The way the light runs when solved: clockwise round the ring from the top
+# lens, into the centre, then down through the lens below and off the board.
+RING = [2, 3, 4, 5, 6, 7, 1]
 
 
 def side_normal(k):
@@ -60,19 +70,53 @@ def neighbours():
     return rows
 
 
-def _lines():
-    """The six lines of every chip, as own points 0..11, and the finish point."""
-    path = [2, 3, 4, 5, 6, 7, 1]
+def crossings(lines):
+    """How many pairs of `lines` (chords between rim points) cross."""
+    def between(p, a, b):
+        return 0 < (p - a) % 12 < (b - a) % 12
+    return sum(between(c, a, b) != between(d, a, b)
+               for i, (a, b) in enumerate(lines) for c, d in lines[i + 1:])
+
+
+def rim_distance(a, b):
+    return min((a - b) % 12, (b - a) % 12)
+
+
+def _pairings(points):
+    if not points:
+        yield []
+        return
+    first = points[0]
+    for i in range(1, len(points)):
+        rest = points[1:i] + points[i + 1:]
+        for more in _pairings(rest):
+            yield [(first, points[i])] + more
+
+
+@functools.lru_cache(maxsize=None)
+def _fillers(route):
+    """The lines a chip adds to its `route` lines: of every pairing of its
+    free points, the one with the fewest crossings, then the fewest lines
+    between two sides, then the shortest. Most are small turns between the
+    two points of one side, which send the light straight back where it
+    came from: a chip shows its route among them, and the light stops at a
+    chip turned wrong instead of running on round it."""
+    used = {p for line in route for p in line}
+    free = [p for p in range(12) if p not in used]
+    return min(_pairings(free), key=lambda more: (crossings(list(route) + more), sum(a // 2 != b // 2 for a, b in more),
+                                                   sum(rim_distance(a, b) for a, b in more)))
+
+
+def _route(points):
+    """The route lines of every chip, for the rim point the light crosses by
+    at each step: `points[i]` 0 or 1, the first or second point of the side
+    it leaves by; the last step is the centre's side below it."""
     rows = neighbours()
     lines = {c: [] for c in range(1, CELLS + 1)}
-    entry = START_POINTS[0] - 1
-    for i, cell in enumerate(path):
-        if i + 1 < len(path):
-            out_side = rows[cell - 1].index(path[i + 1])
-            leave = 2 * out_side
-        else:
-            # The centre ends the light on its own lower side.
-            leave = 2 * 3 + 1
+    entry = points[0]
+    for i, cell in enumerate(RING):
+        side = rows[cell - 1].index(RING[i + 1]) if i + 1 < len(RING) else 3
+        leave = 2 * side + points[i + 1]
         lines[cell].append((entry, leave))
         entry = partner(leave)
     finish = lines[1][0][1]
@@ -81,22 +125,42 @@ def _lines():
     # eyepiece takes it, and lights nothing else on its way.
     below = rows[0][finish // 2]
     lines[below].append((partner(finish), partner(partner(finish))))
-    for cell, own in lines.items():
-        used = {p for line in own for p in line}
-        free = [p for p in range(12) if p not in used]
-        # Short arcs between free neighbouring points fill the chip.
-        while len(own) < 6:
-            a, b = free[(len(own) * 2) % len(free)], free[(len(own) * 2 + 1) % len(free)]
-            own.append((a, b))
+    # Beside it a second straight line, from the centre's other point on
+    # that side down and off the board: light that strays into that chip
+    # never climbs into the centre and finds the finish the short way.
+    beside = partner(finish) ^ 1
+    lines[below].append((beside, partner(beside)))
     return lines, finish
 
 
-LINES, FINISH_POINT = _lines()
+def _lines():
+    """The six lines of every chip, as own points 0..11, the finish point
+    and the board point the light comes in by. Of the ways the route may
+    cross each side, the one whose chips read simplest: fewest crossings,
+    no route line between neighbouring points (it would read as a small
+    turn), then the shortest small turns."""
+    best = None
+    for choice in range(2 ** (len(RING) + 1)):
+        points = [(choice >> i) & 1 for i in range(len(RING) + 1)]
+        route, finish = _route(points)
+        if any(rim_distance(a, b) < 2 for own in route.values() for a, b in own):
+            continue
+        lines = {c: own + _fillers(tuple(own)) for c, own in route.items()}
+        cost = (sum(crossings(own) for own in lines.values()),
+                sum(rim_distance(a, b) for c, own in lines.items() for a, b in own[len(route[c]):]))
+        if best is None or cost < best[0]:
+            best = (cost, lines, finish, points[0])
+    return best[1:]
+
+
+LINES, FINISH_POINT, START_POINT = _lines()
 # Where the light comes in (the first ring chip's top) and goes out (the
 # chip below the centre's bottom), as (cell, own point).
-ENTRY = (START_CELL, START_POINTS[0] - 1)
+ENTRY = (START_CELL, START_POINT)
 EXIT = (neighbours()[0][FINISH_POINT // 2], partner(partner(FINISH_POINT)))
 MARK = (32, 32)
+# Half the side of a lens's click area: a square within its hexagon.
+PICK = int(0.56 * (RADIUS - INSET))
 
 
 def lit_lines(sides):
@@ -106,7 +170,7 @@ def lit_lines(sides):
     rows = neighbours()
     lit = {c: set() for c in range(1, CELLS + 1)}
     out = []
-    work = [(START_CELL, p - 1) for p in START_POINTS]
+    work = [ENTRY]
     while work:
         cell, board = work.pop()
         own = (board - 2 * sides[cell - 1]) % 12
@@ -154,92 +218,158 @@ def cell_at(cell):
     return (int(round(cx - SIZE[0] / 2)), int(round(cy - SIZE[1] / 2)))
 
 
-def rim_point(p):
-    """Own point p on the rim, in picture coordinates (y down)."""
+def _unit_point(p):
+    """Own point p on the rim of a regular hexagon of radius 1, y up."""
     k = p // 2
     start = math.radians(side_normal(k) + 30)
     end = math.radians(side_normal(k) - 30)
     t = 1 / 3 if p % 2 == 0 else 2 / 3
-    x = (1 - t) * math.cos(start) + t * math.cos(end)
-    y = (1 - t) * math.sin(start) + t * math.sin(end)
+    return ((1 - t) * math.cos(start) + t * math.cos(end), (1 - t) * math.sin(start) + t * math.sin(end))
+
+
+def _to_picture(x, y):
+    """A point of the unit hexagon in picture coordinates (y down), squeezed
+    across."""
     c, r = SIZE[0] / 2, RADIUS - INSET
     return (c + SQUEEZE * r * x, c - r * y)
 
 
-def hexagon():
-    c, r = SIZE[0] / 2, RADIUS - INSET
+def rim_point(p):
+    """Own point p on the rim, in picture coordinates (y down)."""
+    return _to_picture(*_unit_point(p))
+
+
+def hexagon(scale=1, inset=0.0):
+    c, r = scale * SIZE[0] / 2, scale * (RADIUS - INSET - inset)
     return [(c + SQUEEZE * r * math.cos(math.radians(60 * i)), c - r * math.sin(math.radians(60 * i)))
             for i in range(6)]
 
 
 def curve(a, b):
-    """A line from rim point a to rim point b, bent towards the middle."""
-    pa, pb, m = rim_point(a), rim_point(b), SIZE[0] / 2
-    mid = ((pa[0] + pb[0]) / 2, (pa[1] + pb[1]) / 2)
-    c = (mid[0] + BEND * (m - mid[0]), mid[1] + BEND * (m - mid[1]))
+    """A line from rim point a to rim point b, in picture coordinates: a
+    cubic curve leaving each end square to its side, so that a line runs
+    on smoothly into the neighbour's line across the side. Its control
+    points lie along each end's inward normal, as far in as makes a
+    circular arc where the ends lie alike: a half circle between the points
+    of one side, an arc round the corner between points beside a corner."""
+    (ax, ay), (bx, by) = _unit_point(a), _unit_point(b)
+    na, nb = (math.radians(side_normal(q // 2)) for q in (a, b))
+    # The turn from heading in at a to heading out at b.
+    turn = math.acos(max(-1.0, min(1.0, -math.cos(na - nb))))
+    share = 1 / 3 if turn < 1e-6 else 2 / 3 * math.tan(turn / 4) / math.sin(turn / 2)
+    reach = share * math.hypot(bx - ax, by - ay)
+    controls = [(ax, ay), (ax - reach * math.cos(na), ay - reach * math.sin(na)),
+                (bx - reach * math.cos(nb), by - reach * math.sin(nb)), (bx, by)]
     out = []
-    for i in range(17):
-        t = i / 16
-        out.append(((1 - t) ** 2 * pa[0] + 2 * t * (1 - t) * c[0] + t * t * pb[0],
-                    (1 - t) ** 2 * pa[1] + 2 * t * (1 - t) * c[1] + t * t * pb[1]))
+    for i in range(41):
+        t = i / 40
+        weights = ((1 - t) ** 3, 3 * t * (1 - t) ** 2, 3 * t * t * (1 - t), t ** 3)
+        x = sum(w * p[0] for w, p in zip(weights, controls))
+        y = sum(w * p[1] for w, p in zip(weights, controls))
+        out.append(_to_picture(x, y))
     return out
 
 
 # The lens's glass, dark so that its lines stand out; its brass rim.
 GLASS = (20, 28, 50, 255)
 RIM = (214, 176, 90, 255)
-RIM_WIDTH = 3
-# A line the light does not run along: pale against the glass, thin.
-DARK_LINE = (150, 172, 204, 255)
-DARK_WIDTH = 5
+RIM_WIDTH = 4
+# A line the light does not run along: pale against the glass, narrower
+# and quieter than a lit one.
+DARK_LINE = (128, 152, 190, 255)
+DARK_WIDTH = 6
 # A lit line: wide, amber edged, a bright core; it covers its pale line.
 LIT_EDGE = (255, 170, 40, 255)
-LIT_EDGE_WIDTH = 11
+LIT_EDGE_WIDTH = 14
 LIT_CORE = (255, 246, 190, 255)
-LIT_CORE_WIDTH = 5
+LIT_CORE_WIDTH = 6
 # Drawn under each line in the glass's colour: where two lines cross, the
 # later one passes over the earlier with a gap, as a bridge does.
-CASING_WIDTH = 13
+GAP = 5
+# The hexagon is drawn this many times larger and shrunk, for smooth edges.
+FINE = 4
 
 
-def _inside(picture, margin):
-    """The picture cut to the lens's glass, `margin` pixels inside its rim,
-    so that no line reaches over the rim into another lens."""
-    mask = canvas(*SIZE)
-    c, r = SIZE[0] / 2, RADIUS - INSET - margin
-    ImageDraw.Draw(mask).polygon([(c + SQUEEZE * r * math.cos(math.radians(60 * i)),
-                                   c - r * math.sin(math.radians(60 * i))) for i in range(6)], fill=(0, 0, 0, 255))
-    alpha = Image.fromarray(np.minimum(np.asarray(picture.getchannel("A")), np.asarray(mask.getchannel("A"))))
-    picture.putalpha(alpha)
-    return picture
+def _smooth(draw):
+    """A picture of the lens's size drawn by `draw(picture, scale)` at
+    FINE times its size and shrunk."""
+    big = canvas(SIZE[0] * FINE, SIZE[1] * FINE)
+    draw(big, FINE)
+    return big.convert("RGBa").resize(SIZE, Image.Resampling.BOX).convert("RGBA")
+
+
+def _coverage(points, width):
+    """How much of each pixel a stroke of `width` along `points` covers,
+    with round ends: from each pixel's distance to the nearest segment,
+    measured only near the stroke."""
+    cover = np.zeros(SIZE[::-1], np.float32)
+    a = np.asarray(points[:-1], np.float32)
+    d = np.asarray(points[1:], np.float32) - a
+    x0, y0 = (max(0, int(v - width)) for v in np.min(points, axis=0))
+    x1, y1 = (min(n, int(v + width) + 1) for v, n in zip(np.max(points, axis=0), SIZE))
+    ys, xs = np.mgrid[y0:y1, x0:x1].astype(np.float32) + 0.5
+    px, py = xs[..., None], ys[..., None]
+    t = np.clip(((px - a[:, 0]) * d[:, 0] + (py - a[:, 1]) * d[:, 1]) / np.maximum((d ** 2).sum(axis=1), 1e-9), 0, 1)
+    distance = np.hypot(px - a[:, 0] - t * d[:, 0], py - a[:, 1] - t * d[:, 1]).min(axis=2)
+    cover[y0:y1, x0:x1] = np.clip(width / 2 - distance + 0.5, 0.0, 1.0)
+    return cover
+
+
+@functools.lru_cache(maxsize=None)
+def _glass_mask(margin):
+    """How much of each pixel lies `margin` pixels inside the lens's rim."""
+    mask = _smooth(lambda big, scale: ImageDraw.Draw(big).polygon(hexagon(scale, margin), fill=(0, 0, 0, 255)))
+    return np.asarray(mask.getchannel("A"), np.float32) / 255
+
+
+def _pen(strokes, margin):
+    """A picture of the lens's size holding `strokes` ((a, b), colour,
+    width), drawn in order, cut to the lens's glass `margin` pixels inside
+    its rim, so that no line reaches over the rim into another lens."""
+    colour = np.zeros(SIZE[::-1] + (3,), np.float32)
+    alpha = np.zeros(SIZE[::-1], np.float32)
+    for (a, b), rgba, width in strokes:
+        cover = _coverage(curve(a, b), width)[..., None]
+        colour = colour * (1 - cover) + np.asarray(rgba[:3], np.float32) * cover
+        alpha = alpha * (1 - cover[..., 0]) + cover[..., 0]
+    # `colour` so far is premultiplied by the strokes' cover.
+    colour = colour / np.maximum(alpha, 1e-9)[..., None]
+    alpha = alpha * _glass_mask(margin)
+    pixels = np.dstack([np.clip(colour, 0, 255), alpha * 255]).round().astype(np.uint8)
+    return Image.fromarray(pixels, "RGBA")
+
+
+@functools.lru_cache(maxsize=None)
+def _glass_and_rim(glass, rim):
+    return (_smooth(lambda big, scale: ImageDraw.Draw(big).polygon(hexagon(scale), fill=glass)),
+            _smooth(lambda big, scale: ImageDraw.Draw(big).polygon(hexagon(scale), outline=rim,
+                                                                   width=RIM_WIDTH * scale)))
 
 
 def draw_base(cell):
-    picture = canvas(*SIZE)
-    draw = ImageDraw.Draw(picture)
-    draw.polygon(hexagon(), fill=GLASS)
-    lines = canvas(*SIZE)
-    pen = ImageDraw.Draw(lines)
-    for a, b in LINES[cell]:
-        pen.line(curve(a, b), fill=GLASS, width=CASING_WIDTH, joint="curve")
-        pen.line(curve(a, b), fill=DARK_LINE, width=DARK_WIDTH, joint="curve")
-    picture.alpha_composite(_inside(lines, RIM_WIDTH + 1))
-    draw.polygon(hexagon(), outline=RIM, width=RIM_WIDTH)
+    glass, rim = _glass_and_rim(GLASS, RIM)
+    picture = glass.copy()
+    strokes = []
+    for line in LINES[cell]:
+        strokes += [(line, GLASS, DARK_WIDTH + 2 * GAP), (line, DARK_LINE, DARK_WIDTH)]
+    picture.alpha_composite(_pen(strokes, RIM_WIDTH + 1))
+    picture.alpha_composite(rim)
     return picture
 
 
 def draw_line(a, b):
-    picture = canvas(*SIZE)
-    pen = ImageDraw.Draw(picture)
-    pen.line(curve(a, b), fill=GLASS, width=CASING_WIDTH + 2, joint="curve")
-    pen.line(curve(a, b), fill=LIT_EDGE, width=LIT_EDGE_WIDTH, joint="curve")
-    pen.line(curve(a, b), fill=LIT_CORE, width=LIT_CORE_WIDTH, joint="curve")
-    return _inside(picture, RIM_WIDTH + 1)
+    return _lit_line((a, b), GLASS, LIT_EDGE, LIT_CORE).copy()
+
+
+@functools.lru_cache(maxsize=None)
+def _lit_line(line, glass, edge, core):
+    return _pen([(line, glass, LIT_EDGE_WIDTH + 2 * GAP), (line, edge, LIT_EDGE_WIDTH),
+                 (line, core, LIT_CORE_WIDTH)], RIM_WIDTH + 1)
 
 
 def draw_glow(colour, alpha):
     picture = canvas(*SIZE)
-    ImageDraw.Draw(picture).polygon(hexagon(), outline=colour + (alpha,), width=4)
+    ImageDraw.Draw(picture).polygon(hexagon(), outline=colour + (alpha,), width=5)
     return picture
 
 
@@ -270,23 +400,19 @@ def mark_at(cell, own):
 
 def board_marks(draw, at):
     """Under the lenses, the light's way onto the board and off it: a beam
-    from the board's top edge down to the sun, and one on from the ring,
-    each with its word."""
+    from the board's top edge down to the sun, and one from the ring down
+    to the board's bottom edge, each with its word beside the mark."""
+    (_, bottom_edge), (_, height) = BOARD_BOX
     for (cell, own), word, reach in ((ENTRY, "LIGHT IN", 1), (EXIT, "LIGHT OUT", -1)):
         x, y = cell_at(cell)
         px, py = rim_point(own)
         gx, gy = x + px, y + SIZE[1] - py
-        far = gy + reach * 44
+        far = bottom_edge + height - 2 if reach > 0 else bottom_edge + 2
         top, bottom = at(gx, max(gy, far)), at(gx, min(gy, far))
         draw.rectangle((top[0] - 5, top[1], bottom[0] + 5, bottom[1]), fill=(255, 214, 90, 140))
         draw.line((top[0], top[1], bottom[0], bottom[1]), fill=(255, 240, 170, 255), width=3)
-        # The light runs downwards: the arrow points at the sun, and away
-        # from the ring.
-        tip = at(gx, gy + 20 if reach > 0 else far)
-        draw.polygon([(tip[0] - 9, tip[1] - 10), (tip[0] + 9, tip[1] - 10), (tip[0], tip[1] + 4)],
-                     fill=(255, 240, 170, 255))
-        word_at = at(gx + 40, far - reach * 12)
-        draw.text(word_at, word, fill=(255, 240, 190, 255), anchor="lm", font=ImageFont.truetype(LABEL_FACE, 15),
+        word_at = at(gx + MARK[0] / 2 + 10, (gy + far) / 2)
+        draw.text(word_at, word, fill=(255, 240, 190, 255), anchor="lm", font=ImageFont.truetype(LABEL_FACE, 16),
                   stroke_width=2, stroke_fill=(30, 20, 10, 255))
 
 
@@ -309,7 +435,7 @@ def config():
         r.text = " ".join(str(n) for n in row)
         rows.append(r)
     start = node("start", {"cell": str(START_CELL)})
-    start.text = " ".join(str(p) for p in START_POINTS)
+    start.text = str(START_POINT + 1)
     finish = node("finish", {"cell": "1"})
     finish.text = str(FINISH_POINT + 1)
     return xml_bytes(node("lenses", None, cells, rows, start, finish))
@@ -328,7 +454,9 @@ def layers(host_at):
         out.append((p + "/lines", (0, 0), (1, 1), None, {}))
         for k, (a, b) in enumerate(LINES[cell]):
             out.append((p + "/lines/line_%d" % (k + 1), at, SIZE, draw_line(a, b), {"alpha": "0"}))
-        out.append((p + "/selection", (at[0] + 24, at[1] + 24), (80, 80), None, {}))
+        # The click area: a square inside the lens, clear of every neighbour's.
+        out.append((p + "/selection", (at[0] + SIZE[0] // 2 - PICK, at[1] + SIZE[1] // 2 - PICK), (2 * PICK, 2 * PICK),
+                    None, {}))
     # Where the light comes in and goes out, over the chips' rims; the
     # chips there never turn the edge point away from the mark when solved.
     for name, (cell, own) in (("light_in", ENTRY), ("light_out", EXIT)):

@@ -429,7 +429,7 @@ class CloseUpFrameTest(unittest.TestCase):
                 [(porch, '<bell shader="jx_porch/bell" position="410 468" size="64 64" accepts_items=""',
                   '<bell shader="jx_porch/bell" position="410 468" size="64 64"')],
                 ["bell hands an item offered to it back without a word"]),
-            # The lens taken only by the small ring at the telescope's front.
+            # The lens taken only by the wide ring at the telescope's raised end.
             "the telescope's body answering no item": (
                 [(dome, 'cheat_highlight="1" accepts_items=""', 'cheat_highlight="1"')],
                 ["telescope hands an item offered to it back without a word",
@@ -444,6 +444,15 @@ class CloseUpFrameTest(unittest.TestCase):
                                               'size="128 128" accepts_items="star_chart" comment="chart_table" />\n'
                                               '    <telescope shader=')],
                 ["star_chart let go on chart_table, which takes it, is answered by telescope's words"]),
+            # The crystal drawn under the chart table it stands on: a click
+            # on it opened the lens path and said the table's words.
+            "an opener under a thing with words of its own": (
+                [(dome, '<open_lenses shader="jx_dome/open_lenses" position="690 336" size="64 64" type="button" '
+                        'accepts_items="" />', ''),
+                 (dome, '<chart_table shader=', '<open_lenses shader="jx_dome/open_lenses" position="690 336" '
+                                                'size="64 64" type="button" accepts_items="" />\n    <chart_table '
+                                                'shader=')],
+                ["chart_table lies over the button open_lenses: a click where they meet does two things"]),
             # The door opened only from the dial's plate on it.
             "a door that opens from its plate alone": (
                 [(porch_script, 'scene:set_var("_open_subscreen", "jx_porch_sub_door")',
@@ -910,6 +919,49 @@ class PuzzleLooksTest(unittest.TestCase):
                 px, py = treetrunk.rim_point(own)
                 self.assertAlmostEqual(x + w / 2, cx + px, delta=1)
                 self.assertAlmostEqual(y + h / 2, cy + treetrunk.SIZE[1] - py, delta=1)
+
+    def test_following_the_gold_lens_by_lens_solves_the_lens_path(self):
+        """As the rules tell a player: turn the lens where the gold stops
+        until its line runs the gold on into the next lens, clockwise round
+        the ring, then into the centre and down. Each lens takes a turn, and
+        the board is solved only once the centre leads the light down."""
+        rows, sides = treetrunk.neighbours(), list(treetrunk.START_SIDES)
+        route = treetrunk.RING + [rows[0][treetrunk.FINISH_POINT // 2]]
+        cell, entry = treetrunk.ENTRY
+        for i, cell in enumerate(treetrunk.RING):
+            towards = rows[cell - 1].index(route[i + 1])
+            for clicks in range(6):
+                own = (entry - 2 * sides[cell - 1]) % 12
+                a, b = next(line for line in treetrunk.LINES[cell] if own in line)
+                leave = ((b if a == own else a) + 2 * sides[cell - 1]) % 12
+                if leave // 2 == towards:
+                    break
+                self.assertFalse(treetrunk.solved(sides), (cell, clicks))
+                sides[cell - 1] = (sides[cell - 1] + 1) % 6
+            else:
+                self.fail("no turn of lens %d runs the gold on" % cell)
+            with self.subTest(cell=cell):
+                self.assertGreater(clicks, 0)
+            entry = treetrunk.partner(leave)
+        self.assertTrue(treetrunk.solved(sides))
+
+    def test_each_lens_takes_clicks_only_inside_its_glass(self):
+        """A click between two lenses turned both when their click areas
+        overlapped."""
+        layers = {path: (at, size) for path, at, size, _, _ in treetrunk.layers(places.HOST_AT)}
+        boxes = {}
+        for cell in range(1, treetrunk.CELLS + 1):
+            (x, y), (w, h) = layers[treetrunk.prefix(cell) + "/selection"]
+            boxes[cell] = (x, y, x + w, y + h)
+            (cx, cy), (bw, bh) = treetrunk.cell_at(cell), treetrunk.SIZE
+            glass = np.flipud(np.asarray(treetrunk.draw_base(cell).getchannel("A")) >= 128)
+            with self.subTest(cell=cell):
+                self.assertTrue(glass[y - cy:y - cy + h, x - cx:x - cx + w].all())
+        for a in boxes:
+            for b in range(a + 1, treetrunk.CELLS + 1):
+                (ax0, ay0, ax1, ay1), (bx0, by0, bx1, by1) = boxes[a], boxes[b]
+                with self.subTest(lenses=(a, b)):
+                    self.assertFalse(ax0 < bx1 and bx0 < ax1 and ay0 < by1 and by0 < ay1)
 
     def test_the_lenses_lie_apart_with_a_seam_between_neighbours(self):
         """The lenses' pictures shared their rims, so a player read them as

@@ -502,6 +502,32 @@ def click_answer_problems(scene, drawn, clicked, search):
     return problems
 
 
+def double_click_problems(scene, drawn, clicked, search):
+    """A button takes every click on its box, whatever lies over it, and the
+    game answers the same click from the layer on top as well: a layer drawn
+    after a button that answers a click of its own (a comment, a way, a
+    close-up, a click function) may not reach over the button's box, or one
+    click there does two things (the crystal opening the lens path and the
+    chart table under it saying its words). Layers hidden or switched off
+    at the start are left out: one that appears later takes the place of
+    what it lies on (a puzzle where its empty frame was)."""
+    problems = []
+
+    def shown(element):
+        return element.get("enabled") != "0" and element.get("alpha") != "0"
+    for n, (path, element, box, _) in enumerate(drawn):
+        if "/" in path or element.get("type") != "button" or not shown(element):
+            continue
+        for over_path, over, over_box, _ in drawn[n + 1:]:
+            if "/" in over_path or not shown(over) or not _answers_click(over, clicked, search):
+                continue
+            if min(box[2], over_box[2]) - max(box[0], over_box[0]) > 0 and \
+                    min(box[3], over_box[3]) - max(box[1], over_box[1]) > 0:
+                problems.append("%s: %s lies over the button %s: a click where they meet does two things"
+                                % (scene, over_path, path))
+    return problems
+
+
 def item_answer_problems(scene, drawn, clicked, place):
     """Where the bar is, every thing answers an item offered to it: it is a
     drop zone, which takes the item or says why not. In a place that is
@@ -628,6 +654,7 @@ def check_answers(tree, scene_path, scene, shaders, place, search, words=frozens
     clicked = {f[len("ON_CLICK_"):] for _, text in scene_scripts(tree, scene_path)
                for f in SCRIPT_FUNCTION.findall(text) if f.startswith("ON_CLICK_")}
     drawn = _drawn_layers(tree, section, shaders)
+    tree.problems.extend(double_click_problems(scene_path, drawn, clicked, search))
     if place:
         tree.problems.extend(click_answer_problems(scene_path, drawn, clicked, search))
         tree.problems.extend(zone_area_problems(scene_path, drawn))
