@@ -394,10 +394,11 @@ def _drawn_prop(name, size):
     elif name == "open_seal":
         draw.ellipse((w // 2 - h // 2 + 4, 4, w // 2 + h // 2 - 4, h - 4), fill=(90, 110, 150, 255),
                      outline=paint.BRASS + (255,), width=4)
-        for k, colour in enumerate(((230, 230, 240), (230, 90, 50), (70, 140, 220), (110, 160, 70))):
-            a = k * np.pi / 2
-            cx, cy = w / 2 + np.cos(a) * h / 4, h / 2 + np.sin(a) * h / 4
-            draw.ellipse((cx - 6, cy - 6, cx + 6, cy + 6), fill=colour + (255,))
+        # Its dish's four hollows, empty until the tokens are laid in them
+        # (the room's look "open_seal_tokens").
+        for cx, cy in looks.seal_hollows(w, h):
+            draw.ellipse((cx - 7, cy - 7, cx + 7, cy + 7), fill=(40, 50, 74, 255), outline=paint.BRASS_DARK + (255,),
+                         width=2)
     else:
         # A stub's solve button: a brass push button.
         draw.ellipse((w // 2 - h // 2 + 4, 4, w // 2 + h // 2 - 4, h - 4), fill=paint.BRASS + (255,),
