@@ -154,24 +154,28 @@ def number_box(part):
     return ImageFont.truetype(LABEL_FACE, NUMBER_SIZE).getbbox(str(part), anchor="mm")
 
 
+def windows_inside(shape, w, h):
+    """full[y, x]: the w x h window with its top left corner at (x, y) lies
+    wholly inside `shape` (rows of truth values)."""
+    if w > shape.shape[1] or h > shape.shape[0]:
+        return np.zeros((0, 0), bool)
+    # Sums over every window, from a table of running sums.
+    sums = np.pad(shape.astype(np.int32), ((1, 0), (1, 0))).cumsum(0).cumsum(1)
+    return sums[h:, w:] - sums[:-h, w:] - sums[h:, :-w] + sums[:-h, :-w] == w * h
+
+
 @functools.lru_cache(maxsize=None)
 def number_spot(part):
     """Where the region's number goes: of the points whose number, with the
     widest room round it, lies wholly inside the region, the one nearest
     the region's middle."""
     left, top, right, bottom = region_box(part)
-    inside = (regions()[top:bottom, left:right] == part).astype(np.int32)
-    # Sums over every window of the region's box, from a table of running sums.
-    sums = np.pad(inside, ((1, 0), (1, 0))).cumsum(0).cumsum(1)
+    inside = regions()[top:bottom, left:right] == part
     x0, y0, x1, y1 = number_box(part)
     rows, columns = np.nonzero(inside)
     middle = (columns.mean(), rows.mean())
     for room in range(NUMBER_SIZE, -1, -1):
-        w, h = x1 - x0 + 2 * room, y1 - y0 + 2 * room
-        if w > inside.shape[1] or h > inside.shape[0]:
-            continue
-        full = sums[h:, w:] - sums[:-h, w:] - sums[h:, :-w] + sums[:-h, :-w] == w * h
-        tops, lefts = np.nonzero(full)
+        tops, lefts = np.nonzero(windows_inside(inside, x1 - x0 + 2 * room, y1 - y0 + 2 * room))
         if len(tops):
             xs, ys = lefts + room - x0, tops + room - y0
             best = int(np.argmin((xs - middle[0]) ** 2 + (ys - middle[1]) ** 2))

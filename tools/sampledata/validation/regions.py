@@ -1,13 +1,13 @@
 """A colour map as a player reads it: each region a shape of its own that
-takes the clicks on it alone, every two neighbours of the game's table
-sharing a border long enough to be seen, and no two other regions
-touching."""
+takes the clicks on it alone, with room for its number clear of every
+line, every two neighbours of the game's table sharing a border long
+enough to be seen, and no two other regions touching."""
 
 import re
 
 import numpy as np
 
-from puzzles.colormap import NEIGHBOURS
+from puzzles.colormap import NEIGHBOURS, NUMBER_ROOM, number_box, windows_inside
 from validation.base import FormatError, read_resource_list
 from validation.scenes import read_texture_pack, scene_layer_sections
 
@@ -44,6 +44,10 @@ def region_problems(scene, regions, neighbours):
         if (spot[shape] > 0).any():
             problems.append("%s: region %d lies over another" % (scene, part))
         spot[shape] = part
+        x0, y0, x1, y1 = number_box(part)
+        if not windows_inside(shape, x1 - x0 + 2 * NUMBER_ROOM, y1 - y0 + 2 * NUMBER_ROOM).any():
+            problems.append("%s: region %d has no room for its number %d pixels clear of its edge"
+                            % (scene, part, NUMBER_ROOM))
     borders = {}
     for pair in list(_pairs(screen[:, :-1], screen[:, 1:])) + list(_pairs(screen[:-1, :], screen[1:, :])):
         borders[pair] = borders.get(pair, 0) + 1
