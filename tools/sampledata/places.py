@@ -324,9 +324,11 @@ OPEN_LOCK = "\U0001F513"
 # Other props of a close-up that change with the play, by its script:
 # (variable, picture) in order, a later one winning. The desk's frame holds
 # the torn chart's pieces once they are laid in it, and stands empty again
-# once the mended chart is taken from it.
+# once the mended chart is taken from it; the weather seal's dish holds its
+# tokens once they are laid in it.
 PROP_LOOKS = {"open_desk_chart": ((puzzleminigame.ACTIVATION, "open_desk_chart_laid"),
-                                  ("torn_chart_done", "open_desk_chart_empty"))}
+                                  ("torn_chart_done", "open_desk_chart_empty")),
+              "seal_socket": (("tokens_inserted", "seal_socket_tokens"),)}
 # Layers that only take clicks over a thing another layer draws: the porch
 # door while it is shut, its way through switched off; the loft's ladder and
 # the hatch above it, painted in the room; the desk's drawers, drawn on its
@@ -573,8 +575,17 @@ def _laid_chart_frame(size):
     return picture
 
 
+def _filled_seal_socket(size):
+    """The weather seal's dish with the four tokens laid in it."""
+    picture = draw_prop("seal_socket", size)
+    laid = things.tokens(len(things.TOKEN_ELEMENTS), (size[1] * 3 // 2, size[1] * 3 // 4))
+    picture.alpha_composite(laid, ((size[0] - laid.width) // 2, (size[1] - laid.height) // 2 - size[1] // 16))
+    return picture
+
+
 # The pictures of the PROP_LOOKS, drawn at their prop's size.
-PROP_LOOK_PICTURES = {"open_desk_chart_laid": _laid_chart_frame, "open_desk_chart_empty": _empty_chart_frame}
+PROP_LOOK_PICTURES = {"open_desk_chart_laid": _laid_chart_frame, "open_desk_chart_empty": _empty_chart_frame,
+                      "seal_socket_tokens": _filled_seal_socket}
 
 
 def _sky_chart_frame(size):
