@@ -7,7 +7,7 @@ import re
 
 import numpy as np
 
-from puzzles.colormap import NEIGHBOURS, NUMBER_ROOM, number_box, windows_inside
+from puzzles.colormap import NEIGHBOURS, NUMBER_ROOM, number_box
 from validation.base import FormatError, read_resource_list
 from validation.scenes import read_texture_pack, scene_layer_sections
 
@@ -23,6 +23,14 @@ def _pairs(a, b):
     """The pairs of different regions met where `a` and `b` lie side by side."""
     met = (a > 0) & (b > 0) & (a != b)
     return zip(np.minimum(a, b)[met].tolist(), np.maximum(a, b)[met].tolist())
+
+
+def _room_for(shape, width, height):
+    """Somewhere a box of width x height lies wholly inside the shape."""
+    if width > shape.shape[1] or height > shape.shape[0]:
+        return False
+    windows = np.lib.stride_tricks.sliding_window_view(shape, (height, width))
+    return bool(windows.all(axis=(2, 3)).any())
 
 
 def region_problems(scene, regions, neighbours):
@@ -45,7 +53,7 @@ def region_problems(scene, regions, neighbours):
             problems.append("%s: region %d lies over another" % (scene, part))
         spot[shape] = part
         x0, y0, x1, y1 = number_box(part)
-        if not windows_inside(shape, x1 - x0 + 2 * NUMBER_ROOM, y1 - y0 + 2 * NUMBER_ROOM).any():
+        if not _room_for(shape, x1 - x0 + 2 * NUMBER_ROOM, y1 - y0 + 2 * NUMBER_ROOM):
             problems.append("%s: region %d has no room for its number %d pixels clear of its edge"
                             % (scene, part, NUMBER_ROOM))
     borders = {}
