@@ -102,6 +102,8 @@ LOOKS = {
                            Look(("sky_regions_done",), "open_chart", "open_chart_coloured"),
                            Look(("ring_drawer_done",), "open_drawer", "open_drawer_shut")]),
     "jx_dome": PlaceLooks([
+        # The tokens laid in the seal's dish, then the seal worked open.
+        Look(("tokens_inserted",), "open_seal", "open_seal_tokens"),
         Look(("seal_open",), "open_seal", "open_seal_opened"),
         Look(("winch_oiled",), "winch", "winch_oiled"),
         Look(("lens_mounted",), "telescope_mount", "telescope_mount_lens"),
@@ -317,6 +319,22 @@ def _chart_on(table):
     draw.line(points[:5], fill=(150, 170, 230, 255), width=1)
     for x, y in points:
         draw.ellipse((x - 1, y - 1, x + 1, y + 1), fill=(255, 246, 200, 255))
+    return picture
+
+
+def seal_hollows(w, h):
+    """The middles of the weather seal's four hollows, one for each token
+    (things.TOKEN_ELEMENTS), in its picture of w x h."""
+    return [(w / 2 + np.cos(k * np.pi / 2) * h / 4, h / 2 + np.sin(k * np.pi / 2) * h / 4) for k in range(4)]
+
+
+def _seal_tokens(seal):
+    """The weather seal shut, its four tokens laid in the dish's hollows."""
+    picture = seal.copy()
+    draw = ImageDraw.Draw(picture)
+    for (x, y), element in zip(seal_hollows(*seal.size), things.TOKEN_ELEMENTS):
+        draw.ellipse((x - 6, y - 6, x + 6, y + 6), fill=things.TOKEN_FACES[element] + (255,),
+                     outline=(70, 64, 58, 255))
     return picture
 
 
@@ -717,6 +735,7 @@ def pictures(place_name, drawn):
     elif place_name == "jx_dome":
         out["telescope_mount_lens"] = _fitted(drawn["telescope_mount"], things.lens)
         out["eyepiece_slot_eyepiece"] = _fitted(drawn["eyepiece_slot"], things.eyepiece)
+        out["open_seal_tokens"] = _seal_tokens(drawn["open_seal"])
         out["open_seal_opened"] = _seal_open(drawn["open_seal"])
         out["winch_oiled"] = _oiled(drawn["winch"])
         out["chart_table_chart"] = _chart_on(drawn["chart_table"])

@@ -329,6 +329,14 @@ LOCK_WANT_ALPHA = 0.5
 LOCKS_OPEN = {"cabinet_lock_a": "used_lock_part_inv_in_cargo_hold_sub_weapon_cabinet",
               "cabinet_lock_b": "used_lock_part_2_inv_in_cargo_hold_sub_weapon_cabinet"}
 OPEN_LOCK = "\U0001F513"
+# Other props of a close-up that change with the play, by its script:
+# (variable, picture) in order, a later one winning. The desk's frame holds
+# the torn chart's pieces once they are laid in it, and stands empty again
+# once the mended chart is taken from it; the weather seal's dish holds its
+# tokens once they are laid in it.
+PROP_LOOKS = {"open_desk_chart": ((puzzleminigame.ACTIVATION, "open_desk_chart_laid"),
+                                  ("torn_chart_done", "open_desk_chart_empty")),
+              "seal_socket": (("tokens_inserted", "seal_socket_tokens"),)}
 # Layers that only take clicks over a thing another layer draws: the porch
 # door while it is shut, its way through switched off; the loft's ladder and
 # the hatch above it, painted in the room; the desk's drawers, drawn on its
@@ -402,10 +410,11 @@ def _drawn_prop(name, size):
     elif name == "open_seal":
         draw.ellipse((w // 2 - h // 2 + 4, 4, w // 2 + h // 2 - 4, h - 4), fill=(90, 110, 150, 255),
                      outline=paint.BRASS + (255,), width=4)
-        for k, colour in enumerate(((230, 230, 240), (230, 90, 50), (70, 140, 220), (110, 160, 70))):
-            a = k * np.pi / 2
-            cx, cy = w / 2 + np.cos(a) * h / 4, h / 2 + np.sin(a) * h / 4
-            draw.ellipse((cx - 6, cy - 6, cx + 6, cy + 6), fill=colour + (255,))
+        # Its dish's four hollows, empty until the tokens are laid in them
+        # (the room's look "open_seal_tokens").
+        for cx, cy in looks.seal_hollows(w, h):
+            draw.ellipse((cx - 7, cy - 7, cx + 7, cy + 7), fill=(40, 50, 74, 255), outline=paint.BRASS_DARK + (255,),
+                         width=2)
     else:
         # A stub's solve button: a brass push button.
         draw.ellipse((w // 2 - h // 2 + 4, 4, w // 2 + h // 2 - 4, h - 4), fill=paint.BRASS + (255,),
@@ -551,6 +560,40 @@ def _empty_chart_frame(size):
         y = 16 + (h - 32) * k // 3
         draw.line((24, y, w - 25, y), fill=(70, 64, 80, 255))
     return picture
+
+
+def _laid_chart_frame(size):
+    """The desk's picture frame with the torn chart's pieces laid in it,
+    loose and askew, waiting to be put together."""
+    picture = _empty_chart_frame(size)
+    w, h = size
+    rng = np.random.default_rng(23)
+    side = (h - 32) // 2
+    for k in range(7):
+        piece = canvas(side, side)
+        draw = ImageDraw.Draw(piece)
+        draw.rectangle((0, 0, side - 1, side - 1), fill=(28, 40, 92, 255), outline=(150, 170, 230, 255))
+        for _ in range(3):
+            x, y = (int(v) for v in rng.integers(3, side - 3, 2))
+            draw.point((x, y), fill=(255, 246, 200, 255))
+        piece = piece.rotate(float(rng.uniform(-20, 20)), expand=True, resample=Image.BICUBIC)
+        x = 18 + k * (w - 36 - piece.width) // 6
+        y = 18 + (k % 2) * (h - 36 - piece.height)
+        picture.alpha_composite(piece, (x, y))
+    return picture
+
+
+def _filled_seal_socket(size):
+    """The weather seal's dish with the four tokens laid in it."""
+    picture = draw_prop("seal_socket", size)
+    laid = things.tokens(len(things.TOKEN_ELEMENTS), (size[1] * 3 // 2, size[1] * 3 // 4))
+    picture.alpha_composite(laid, ((size[0] - laid.width) // 2, (size[1] - laid.height) // 2 - size[1] // 16))
+    return picture
+
+
+# The pictures of the PROP_LOOKS, drawn at their prop's size.
+PROP_LOOK_PICTURES = {"open_desk_chart_laid": _laid_chart_frame, "open_desk_chart_empty": _empty_chart_frame,
+                      "seal_socket_tokens": _filled_seal_socket}
 
 
 def _sky_chart_frame(size):
@@ -1716,8 +1759,8 @@ def close_up_scene(place, close_up):
     animations = [node(name, None, node(kind, attributes)) for name, kind, attributes in (make() if make else [])]
     for step in latch_steps(close_up.mini_game):
         animations.append(node(step, None, node("shader", {"shader": shader_name(place, step)})))
-    for lock in open_locks(close_up):
-        animations.append(node(lock + "_open", None, node("shader", {"shader": shader_name(place, lock + "_open")})))
+    for _, _, picture in prop_looks(close_up):
+        animations.append(node(picture, None, node("shader", {"shader": shader_name(place, picture)})))
     if close_up.name in rules.CLUES_DONE:
         animations.append(node(CLUE_DONE_ANIMATION, None,
                                node("text_label", {"text": game.close_up_clue_done(close_up.name)})))
@@ -1850,20 +1893,26 @@ end
 """ % (GO_BACK_LAYER, CLOSE_VARIABLE)
 
 
-def open_locks(close_up):
-    """The close-up's locks that show open once their parts are fitted."""
-    return [p.name for p in close_up_props(close_up) if p.name in LOCKS_OPEN]
+def prop_looks(close_up):
+    """The looks of the close-up's props as (variable, layer, picture): its
+    locks open once their parts are fitted, and the PROP_LOOKS."""
+    out = []
+    for prop in close_up_props(close_up):
+        if prop.name in LOCKS_OPEN:
+            out.append((LOCKS_OPEN[prop.name], prop.name, prop.name + "_open"))
+        out += [(variable, prop.name, picture) for variable, picture in PROP_LOOKS.get(prop.name, ())]
+    return out
 
 
 def close_up_script(close_up):
     text = "-- %s: opens the close-ups inside it and closes a moment after its puzzle is done.\n" % close_up.name
     update = reveal_lines(close_up) + clue_lines(close_up) + stub_update(close_up.mini_game)
-    locks = open_locks(close_up)
-    if locks:
+    looks = prop_looks(close_up)
+    if looks:
         # Played again as the scene starts anew, as a place's looks are.
-        text += "\nlocal LOCK_LOOKS = {\n%s}\nlocal locks_shown = {}\n" % "".join(
-            '    {"%s", "%s", "%s_open"},\n' % (LOCKS_OPEN[lock], lock, lock) for lock in locks)
-        update += "    show_looks(scene, LOCK_LOOKS, locks_shown)\n"
+        text += "\nlocal PROP_LOOKS = {\n%s}\nlocal looks_shown = {}\n" % "".join(
+            '    {"%s", "%s", "%s"},\n' % look for look in looks)
+        update += "    show_looks(scene, PROP_LOOKS, looks_shown)\n"
     if clue_lines(close_up):
         text += "\nlocal clue_done = false\n"
     if close_up.mini_game:
@@ -2317,6 +2366,8 @@ def build_place(place, files, entries):
             add(prop.name, draw_prop(prop.name, prop.size))
             if prop.name in LOCKS_OPEN:
                 add(prop.name + "_open", draw_prop(prop.name, prop.size, fitted_part=True))
+            for _, picture in PROP_LOOKS.get(prop.name, ()):
+                add(picture, PROP_LOOK_PICTURES[picture](prop.size))
         files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)
         files[script_path(place, close_up.name)] = close_up_script(close_up)
         folder = paths.place_folder(place.name)

@@ -11,9 +11,9 @@ import functools
 
 import numpy as np
 import paths
-from draw import canvas, label
+from draw import LABEL_FACE, canvas, label
 from formats import gtp, srf
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 from scenes.writer import node
 
 TYPE = "color_map"
@@ -44,9 +44,9 @@ LAMP_STEP = 96
 # a drawing of the table with straight, uncrossed lines between
 # neighbours, each line clear of the other regions' middles, so that the
 # neighbours' halves of it meet.
-CENTRES = ((450, 233), (443, 313), (450, 153), (405, 232), (393, 83), (344, 30), (242, 30), (198, 58), (302, 74),
+CENTRES = ((450, 233), (443, 313), (450, 153), (405, 232), (393, 83), (344, 30), (242, 30), (198, 58), (302, 62),
            (162, 30), (189, 137), (148, 87), (371, 152), (361, 220), (364, 300), (311, 206), (293, 263), (293, 338),
-           (302, 110), (277, 176), (245, 92), (213, 336), (221, 215), (189, 260), (109, 260), (166, 292), (117, 181),
+           (302, 110), (277, 176), (245, 92), (213, 336), (221, 215), (189, 260), (109, 260), (154, 304), (117, 181),
            (36, 226), (95, 96), (33, 146))
 # A region starts as a disc round its middle and half of each line to a
 # neighbour; two regions that are no neighbours keep GAP pixels of the
@@ -142,18 +142,45 @@ def region_at(part):
     return (MAP_AT[0] + left, MAP_AT[1] + MAP_SIZE[1] - bottom), (right - left, bottom - top)
 
 
+# The number's size on the chart, and the least room it keeps inside its
+# region's edge, so that no border or gap line comes near it.
+NUMBER_SIZE = 16
+NUMBER_ROOM = 4
+
+
+def number_box(part):
+    """The box (left, top, right, bottom) the region's number draws round
+    the point it is centred on."""
+    return ImageFont.truetype(LABEL_FACE, NUMBER_SIZE).getbbox(str(part), anchor="mm")
+
+
+def windows_inside(shape, w, h):
+    """full[y, x]: the w x h window with its top left corner at (x, y) lies
+    wholly inside `shape` (rows of truth values)."""
+    if w > shape.shape[1] or h > shape.shape[0]:
+        return np.zeros((0, 0), bool)
+    # Sums over every window, from a table of running sums.
+    sums = np.pad(shape.astype(np.int32), ((1, 0), (1, 0))).cumsum(0).cumsum(1)
+    return sums[h:, w:] - sums[:-h, w:] - sums[h:, :-w] + sums[:-h, :-w] == w * h
+
+
 @functools.lru_cache(maxsize=None)
-def _middle(part):
-    """The pixel of a region farthest inside it, where its number goes."""
+def number_spot(part):
+    """Where the region's number goes: of the points whose number, with the
+    widest room round it, lies wholly inside the region, the one nearest
+    the region's middle."""
     left, top, right, bottom = region_box(part)
-    inside = np.pad(regions()[top:bottom, left:right] == part, 1)
-    depth = np.zeros(inside.shape, np.int32)
-    while inside.any():
-        depth += inside
-        inside = inside & _shift(inside, 1, 0, False) & _shift(inside, -1, 0, False) & \
-            _shift(inside, 0, 1, False) & _shift(inside, 0, -1, False)
-    row, column = np.unravel_index(int(np.argmax(depth)), depth.shape)
-    return left + int(column) - 1, top + int(row) - 1
+    inside = regions()[top:bottom, left:right] == part
+    x0, y0, x1, y1 = number_box(part)
+    rows, columns = np.nonzero(inside)
+    middle = (columns.mean(), rows.mean())
+    for room in range(NUMBER_SIZE, -1, -1):
+        tops, lefts = np.nonzero(windows_inside(inside, x1 - x0 + 2 * room, y1 - y0 + 2 * room))
+        if len(tops):
+            xs, ys = lefts + room - x0, tops + room - y0
+            best = int(np.argmin((xs - middle[0]) ** 2 + (ys - middle[1]) ** 2))
+            return left + int(xs[best]), top + int(ys[best])
+    raise ValueError("region %d has no room for its number" % part)
 
 
 def own_colour(part):
@@ -181,8 +208,8 @@ def draw_regions(parts, colour_of, box=None):
     pixels[edge] = BORDER
     picture = Image.fromarray(pixels[1:-1, 1:-1], "RGBA")
     for part in parts:
-        x, y = _middle(part)
-        label(picture, str(part), (x - left, y - top), 16, (20, 20, 28, 255))
+        x, y = number_spot(part)
+        label(picture, str(part), (x - left, y - top), NUMBER_SIZE, (20, 20, 28, 255))
     return picture
 
 

@@ -182,6 +182,25 @@ class LevelFilesTest(unittest.TestCase):
             with self.subTest(path):
                 self.assertNotEqual(weights[path].get("model"), baskets[path].get("model"))
 
+    def test_an_item_laid_where_a_further_close_up_opens_shows_there(self):
+        """The chart's pieces laid on the desk's frame open the chart's
+        close-up; back at the desk the frame stood empty with them in it."""
+        desk = scene("jx_loft", "jx_loft_sub_desk.lua")
+        cases = {
+            "generated": ([], []),
+            "the frame's look gone": (
+                [(desk, '    {"activate_horse_puzzle", "open_desk_chart", "open_desk_chart_laid"},\n', "")],
+                ["ON_USE_chart_pieces_ON_open_desk_chart sets activate_horse_puzzle, and the close-up shows nothing"]),
+        }
+        for name, (changes, expected) in cases.items():
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                write_tree(root, changes)
+                tree = validate.Tree(root)
+                validate.check_fitted_items(tree)
+                self.assertEqual(len(tree.problems), len(expected), tree.problems)
+                for text, problem in zip(expected, tree.problems):
+                    self.assertIn(text, problem)
+
     def test_the_weather_seals_clue_lies_clear_of_its_board_and_its_dish(self):
         """It used to cover the board's bottom row."""
         dome = next(p for p in game.PLACES if p.name == "jx_dome")

@@ -394,6 +394,8 @@ class RegionMapTest(unittest.TestCase):
                                    "regions 1 and 3 touch"),
             "regions on one another": (self.row((100, 20, 30), (115, 20, 30), (135, 20, 30)), "lies over another"),
             "a region not drawn": (unseen, "region 2 is not drawn"),
+            "a region too narrow for its number": (self.row((100, 20, 30), (120, 12, 30), (132, 20, 30)),
+                                                   "region 2 has no room for its number"),
         }
         for name, (regions, words) in cases.items():
             with self.subTest(name):

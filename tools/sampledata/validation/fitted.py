@@ -1,7 +1,9 @@
 """An item fitted in a close-up shows there: each variable an item's use on
 one of the close-up's drop zones sets is read by the close-up's script,
 which plays a look for it (the cabinet's padlocks stayed shut with their
-parts in them)."""
+parts in them); a use that opens a further close-up as well, since the
+player comes back to where the item was used (the desk's frame stood empty
+with the chart's pieces laid in it)."""
 
 import re
 
@@ -34,7 +36,7 @@ def check_fitted_items(tree):
         scenes = [level] + [c for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
         paths_of = [paths.data_path(paths.data_path(paths.SCENES, e.get("scene_folder", "")), e.get("scene_file", ""))
                     for e in scenes]
-        uses, own, opening = {}, {}, set()
+        uses, own = {}, {}
         for element, scene_path in zip(scenes, paths_of):
             if not tree.exists(scene_path):
                 continue
@@ -49,11 +51,6 @@ def check_fitted_items(tree):
                         uses.setdefault(function, set()).update(
                             lua_text(v) for v, value in SET_VAR.findall(body)
                             if lua_text(value) == "1" and not lua_text(v).startswith("_"))
-                        # A use that opens a close-up shows what it did there.
-                        if '"_open_subscreen"' in body:
-                            opening.add(function)
-        for function in opening:
-            uses.pop(function, None)
         for element, scene_path in list(zip(scenes, paths_of))[1:]:
             if scene_path in own:
                 tree.problems.extend(fitted_problems(scene_path, set(scene_layers(tree, scene_path)), uses,

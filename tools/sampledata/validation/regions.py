@@ -1,13 +1,13 @@
 """A colour map as a player reads it: each region a shape of its own that
-takes the clicks on it alone, every two neighbours of the game's table
-sharing a border long enough to be seen, and no two other regions
-touching."""
+takes the clicks on it alone, with room for its number clear of every
+line, every two neighbours of the game's table sharing a border long
+enough to be seen, and no two other regions touching."""
 
 import re
 
 import numpy as np
 
-from puzzles.colormap import NEIGHBOURS
+from puzzles.colormap import NEIGHBOURS, NUMBER_ROOM, number_box
 from validation.base import FormatError, read_resource_list
 from validation.scenes import read_texture_pack, scene_layer_sections
 
@@ -23,6 +23,14 @@ def _pairs(a, b):
     """The pairs of different regions met where `a` and `b` lie side by side."""
     met = (a > 0) & (b > 0) & (a != b)
     return zip(np.minimum(a, b)[met].tolist(), np.maximum(a, b)[met].tolist())
+
+
+def _room_for(shape, width, height):
+    """Somewhere a box of width x height lies wholly inside the shape."""
+    if width > shape.shape[1] or height > shape.shape[0]:
+        return False
+    windows = np.lib.stride_tricks.sliding_window_view(shape, (height, width))
+    return bool(windows.all(axis=(2, 3)).any())
 
 
 def region_problems(scene, regions, neighbours):
@@ -44,6 +52,10 @@ def region_problems(scene, regions, neighbours):
         if (spot[shape] > 0).any():
             problems.append("%s: region %d lies over another" % (scene, part))
         spot[shape] = part
+        x0, y0, x1, y1 = number_box(part)
+        if not _room_for(shape, x1 - x0 + 2 * NUMBER_ROOM, y1 - y0 + 2 * NUMBER_ROOM):
+            problems.append("%s: region %d has no room for its number %d pixels clear of its edge"
+                            % (scene, part, NUMBER_ROOM))
     borders = {}
     for pair in list(_pairs(screen[:, :-1], screen[:, 1:])) + list(_pairs(screen[:-1, :], screen[1:, :])):
         borders[pair] = borders.get(pair, 0) + 1
