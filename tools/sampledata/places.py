@@ -2142,8 +2142,6 @@ def atlas_texture(place):
 def items_file(place):
     objects = game.hidden_objects(place.name)
     root = node("items", {"default_color": "0.25 0.2 0.15 1"})
-    if place.name == "qk_glasshouse":
-        root.set("single_group_mode", "1")
     for obj in objects:
         root.append(node(obj.name, {"group": obj.group, "layer_full_name": obj.name},
                          node("layer", {"layer": obj.name})))
