@@ -9,7 +9,8 @@ SPIDER_BASKETS = ("Click the middle to turn the spider, a basket to turn it a sl
 
 RULES = {
     # The porch.
-    "mailbox_latch": "Click the latch until it springs open.",
+    "mailbox_latch": ("Click the latch to work it loose: each click lights one of the three notches under it, "
+                      "and with the third it springs open."),
     "moon_dial": ("Point at the moon to show its arrows and click one: the moon slides until a wall stops it, and "
                   "back to its start if it leaves the sky. Bring it into the gold ring."),
     "lamp_case": ("The four buttons tilt the case: every chip slides until a wall or another chip stops it. "
