@@ -55,8 +55,10 @@ RULES = {
     "sluice_door": ("Click a chip, then another, to swap them. Lay the chips in order, 1 at the top left to 16 at "
                     "the bottom right, row by row."),
     "pebble_baskets": SPIDER_BASKETS,
-    "stone_totems": ("Move a totem along a path into an empty place. Bring the red totems to the top row and the "
-                     "blue ones to the bottom; a totem that stops beside one of the other colour is driven back."),
+    "stone_totems": ("Click a totem: it and the empty places its paths reach glow. Click a glowing place to walk it "
+                     "there; a dark place is out of its reach. Bring the red totems to the top row, the blue ones to "
+                     "the bottom; a totem that stops beside one of the other colour is driven back. Clicks made "
+                     "while totems walk are lost."),
 }
 
 # Close-ups without a puzzle of their own that still ask for a click: a line
