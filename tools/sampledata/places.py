@@ -1803,7 +1803,8 @@ def stub_update(mini_game):
                 "    end\n" % (game.SOLVE_LAYER, variable))
     if mini_game and mini_game.latch_clicks:
         counter = mini_game.name + "_clicks"
-        # Each click short of the last shows one more notch worked loose.
+        # Each click shows one more notch worked loose, the last with the
+        # latch springing open, so the solved board shows every notch lit.
         return ("    local clicks = tonumber((scene:get_var(\"%s\"))) or 0\n"
                 "    if scene:is_button_pushed(\"%s\") then\n"
                 "        clicks = clicks + 1\n"
@@ -1812,7 +1813,7 @@ def stub_update(mini_game):
                 "            scene:set_var(\"%s\", \"1\")\n"
                 "        end\n"
                 "    end\n"
-                "    if clicks ~= latch_shown and clicks > 0 and clicks < %d then\n"
+                "    if clicks ~= latch_shown and clicks > 0 and clicks <= %d then\n"
                 "        latch_shown = clicks\n"
                 "        scene:play_animation_on_layer(\"%s\" .. clicks, \"%s\")\n"
                 "    end\n" % (counter, game.LATCH_LAYER, counter, mini_game.latch_clicks, variable,
@@ -1820,14 +1821,14 @@ def stub_update(mini_game):
     return ""
 
 
-# The latch's look after each click short of the last: its picture with that
-# many of its notches lit.
+# The latch's look after each click: its picture with that many of its
+# notches lit, all of them once it springs open.
 LATCH_STEP = "latch_step_"
 
 
 def latch_steps(mini_game):
-    return [LATCH_STEP + str(k) for k in range(1, mini_game.latch_clicks)] if mini_game and mini_game.latch_clicks \
-        else []
+    return [LATCH_STEP + str(k) for k in range(1, mini_game.latch_clicks + 1)] \
+        if mini_game and mini_game.latch_clicks else []
 
 
 def draw_latch(lit, notches):
@@ -2203,8 +2204,6 @@ def atlas_texture(place):
 def items_file(place):
     objects = game.hidden_objects(place.name)
     root = node("items", {"default_color": "0.25 0.2 0.15 1"})
-    if place.name == "qk_glasshouse":
-        root.set("single_group_mode", "1")
     for obj in objects:
         root.append(node(obj.name, {"group": obj.group, "layer_full_name": obj.name},
                          node("layer", {"layer": obj.name})))

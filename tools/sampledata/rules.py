@@ -9,7 +9,8 @@ SPIDER_BASKETS = ("Click the middle to turn the spider, a basket to turn it a sl
 
 RULES = {
     # The porch.
-    "mailbox_latch": "Click the latch until it springs open.",
+    "mailbox_latch": ("Click the latch to work it loose: each click lights one of the three notches under it, "
+                      "and with the third it springs open."),
     "moon_dial": ("Point at the moon to show its arrows and click one: the moon slides until a wall stops it, and "
                   "back to its start if it leaves the sky. Bring it into the gold ring."),
     "lamp_case": ("The four buttons tilt the case: every chip slides until a wall or another chip stops it. "
@@ -55,8 +56,10 @@ RULES = {
     "sluice_door": ("Click a chip, then another, to swap them. Lay the chips in order, 1 at the top left to 16 at "
                     "the bottom right, row by row."),
     "pebble_baskets": SPIDER_BASKETS,
-    "stone_totems": ("Move a totem along a path into an empty place. Bring the red totems to the top row and the "
-                     "blue ones to the bottom; a totem that stops beside one of the other colour is driven back."),
+    "stone_totems": ("Click a totem: it and the empty places its paths reach glow. Click a glowing place to walk it "
+                     "there; a dark place is out of its reach. Bring the red totems to the top row, the blue ones to "
+                     "the bottom; a totem that stops beside one of the other colour is driven back. Clicks made "
+                     "while totems walk are lost."),
 }
 
 # Close-ups without a puzzle of their own that still ask for a click: a line

@@ -532,7 +532,7 @@ TEXTS = {
     "gameplay/comments/scenes/qk_pond/next_sluice_wheel": "The sluice's axle wants the wheel the beetle found.",
     "gameplay/comments/scenes/qk_pond/next_sluice_door": "The wheel is on the sluice's axle: now open the sluice door.",
     "gameplay/comments/scenes/qk_pond/next_pebble_baskets": "Next round the pond: the pebble baskets want sorting.",
-    "gameplay/comments/scenes/qk_pond/next_stone_totems": "Next round the pond: the stone totems want turning.",
+    "gameplay/comments/scenes/qk_pond/next_stone_totems": "Next round the pond: the stone totems want changing round.",
     "gameplay/comments/scenes/qk_pond/next_stepping_stones": "Next round the pond: the stepping stones want "
                                                              "crossing.",
     "gameplay/comments/scenes/qk_pond/next_seeds": "The pond is ready: plant the moon seeds in the flower bed.",

@@ -71,8 +71,8 @@ protected:
         return game;
     }
 
-    void Frame() {
-        world.BeginFrame(kFrameMs);
+    void Frame(uint32_t ms = kFrameMs) {
+        world.BeginFrame(ms);
         level->scenes->Update(QuestTests::ThisFrame());
         miniGames->Update(false, false, false, QuestTests::ThisFrame());
     }
@@ -243,6 +243,51 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
     };
     EXPECT_TRUE(near(corner, {dimmed(mist.r, under.r), dimmed(mist.g, under.g), dimmed(mist.b, under.b)}));
     EXPECT_TRUE(near(beetle + Vector2(0.0f, 24.0f), TestSupport::Rgb{220, 200, 120}));
+    EXPECT_EQ(world.Complaints(), "");
+}
+
+// The beetle glides between cells that stand at fractions of a pixel, the
+// clear circle's box with it, and the fog parts are cut to meet the box edge
+// to edge: on every frame of the walk the whole board but the light round the
+// beetle lies under one even fog, with no line lighter or darker along the
+// box's edges.
+TEST_F(SamplePuzzles, TheBeetleMazesFogMeetsItsClearCircleWithoutASeamAsTheBeetleWalks) {
+    using TheGame::ColonyOfAntsMinigame::Gameplay;
+    folder = "qk_pond";
+    auto* game = Open<Gameplay>("qk_pond", "qk_pond_sub_beetles");
+    ASSERT_TRUE(game);
+    Paint("maze", At("maze"));
+    const Picture fog = Pictured("fog_part_1");
+    Picture cover(740, 512);
+    for (uint32_t y = 0; y < cover.height; ++y)
+        for (uint32_t x = 0; x < cover.width; ++x) {
+            cover.Set(x, y, fog.ColorAt(0, 0));
+            cover.At(x, y)[3] = fog.At(0, 0)[3];
+        }
+    frame.Paint(cover, 140, 187, 1.0f);
+    PaintCloseButton({});
+    const Picture fogged = frame.ToPicture();
+    // The skip walks the beetle along its whole route, the arrows put away,
+    // a cell in 0.3 s: frames of 70 ms stand it at ever other fractions of
+    // a pixel, across and up and down.
+    game->Complete(true);
+    for (int step = 0; step < 190; ++step) {
+        Frame(70);
+        const Vector2 at = game->GetPosition();
+        world.Draw();
+        const Picture actual = TestSupport::ReadBack(*world.GetDevice());
+        // The light is drawn round the beetle's middle, at most 78 from it.
+        const Vector2 beetle = at + Vector2(-30.0f + 64.0f, -66.0f + 64.0f);
+        Picture expected(fogged.width, fogged.height);
+        for (uint32_t y = 187; y < 699; ++y)
+            for (uint32_t x = 140; x < 880; ++x) {
+                const float dx = float(x) + 0.5f - beetle.x, dy = float(y) + 0.5f - beetle.y;
+                if (dx * dx + dy * dy > 84.0f * 84.0f) expected.Set(x, y, fogged.ColorAt(x, y));
+            }
+        EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0,
+                                                "beetle_maze_walk_" + std::to_string(step)))
+            << "beetle at " << at.x << ", " << at.y;
+    }
     EXPECT_EQ(world.Complaints(), "");
 }
 

@@ -61,6 +61,8 @@ FLOOR_COLOUR = (46, 60, 40, 255)
 CIRCLE_SIZE = (206, 242)
 CIRCLE_CORNER = (-103, -121)
 LIGHT_RADII = (66, 78)
+# The circle's place in the atlas, texels from its lower left corner.
+CIRCLE_AT = (1, 1)
 ARROW_SIZE = (18, 18)
 ATLAS_SIZE = (512, 256)
 ANT_FRAMES = 4
@@ -153,7 +155,7 @@ def draw_arrow(direction, look):
 
 
 def draw_atlas():
-    """The circle at the atlas' lower left, the arrows in columns from x 256,
+    """The circle by the atlas' lower left, the arrows in columns from x 256,
     a look a row; with the pack's frames over it (v up from the bottom)."""
     atlas = canvas(*ATLAS_SIZE)
     width, height = ATLAS_SIZE
@@ -167,8 +169,15 @@ def draw_atlas():
     # edges: the box leaves its fog there to them, so none lies twice.
     draw.rectangle((0, 0, 1, CIRCLE_SIZE[1] - 1), fill=(0, 0, 0, 0))
     draw.rectangle((0, CIRCLE_SIZE[1] - 2, CIRCLE_SIZE[0] - 1, CIRCLE_SIZE[1] - 1), fill=(0, 0, 0, 0))
-    atlas.paste(circle, (0, height - CIRCLE_SIZE[1]))
-    layers = [gtp.Layer("empty_circle", [gtp.Frame(0.0, 0.0, CIRCLE_SIZE[0] / width, CIRCLE_SIZE[1] / height)])]
+    atlas.paste(circle, (CIRCLE_AT[0], height - CIRCLE_AT[1] - CIRCLE_SIZE[1]))
+    # The circle stands a texel in from the atlas' lower left corner, and its
+    # frame starts half a texel left of it and above its foot: unfiltered where
+    # the game stands it, each texel then covers the very pixels the fog
+    # parts leave to it, at every fraction of a pixel (the renderer puts
+    # pixel centres on whole coordinates).
+    sx, sy = CIRCLE_AT[0] - 0.5, CIRCLE_AT[1] + 0.5
+    layers = [gtp.Layer("empty_circle", [gtp.Frame(sx / width, sy / height, (sx + CIRCLE_SIZE[0]) / width,
+                                                   (sy + CIRCLE_SIZE[1]) / height)])]
     for a, (direction, offset) in enumerate(ARROWS):
         for l, look in enumerate(LOOKS):
             x, y = 256 + ARROW_SIZE[0] * a, ARROW_SIZE[1] * l  # y from the bottom
@@ -195,8 +204,23 @@ def resources():
     group.append(node("texture_pack", {"name": PACK, "file_name": PACK + ".gtp"}))
     files = {paths.data_path(FOLDER, "resources.xml"): xml_bytes(node("resources", None, group)),
              paths.data_path(FOLDER, PACK + ".gtp"): gtp.write(pack, 102),
-             paths.data_path(FOLDER, PACK + ".srf"): srf.write(srf.alpha_blended(srf.Layer(texture("items1"))))}
+             paths.data_path(FOLDER, PACK + ".srf"): srf.write(pack_material())}
     return files, pictures
+
+
+def pack_material():
+    """The pack's material, unfiltered. The game stands the clear circle at
+    fractions of a pixel (the cells are 48.2 wide, and the beetle glides
+    between them) and cuts the fog parts to meet its box edge to edge:
+    filtered, the box's edge texels would blend with their neighbours (the
+    clear columns inside it, the atlas' empty texels beyond it) and a thin
+    line, lighter or doubly dark, would run along each edge as the beetle
+    moves. Drawn texel for pixel, each pixel is the fog part's or the
+    box's, never both (the circle's frame is placed for that in the
+    atlas)."""
+    material = srf.alpha_blended(srf.Layer(texture("items1")))
+    material.filter = False
+    return material
 
 
 MARGIN_PICTURE_SIZE = (1024, 1024)

@@ -370,6 +370,18 @@ class TheLookTest(unittest.TestCase):
                 self.assertIn("comes over an open close-up's board", problems[0])
 
 
+class SearchListTest(unittest.TestCase):
+    def test_a_list_kept_to_one_name_at_a_time_is_reported(self):
+        import xml.etree.ElementTree as ET
+        for mode, reported in ((None, False), ("0", False), ("1", True), ("2", True), (" 1", True)):
+            with self.subTest(mode=mode):
+                items = ET.Element("items", {} if mode is None else {"single_group_mode": mode})
+                problems = validate.search_list_problems("items.xml", items)
+                self.assertEqual(len(problems), int(reported), problems)
+                if reported:
+                    self.assertIn("one name of the search at a time", problems[0])
+
+
 class RegionMapTest(unittest.TestCase):
     """A colour map is read from its regions' shapes where they stand:
     three regions in a row, the middle one the others' neighbour."""

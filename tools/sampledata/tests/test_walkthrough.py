@@ -748,19 +748,21 @@ class LatchTest(unittest.TestCase):
         mailbox = next(c for p in game.PLACES for c, _ in game.close_ups(p) if c.name == "jx_porch_sub_mailbox")
         clicks = mailbox.mini_game.latch_clicks
         self.assertGreater(clicks, 1)
-        steps = ["pushed['latch'] = true update(scene)", "update(scene)"] * clicks
+        # One click more than opens it, on the board held solved.
+        steps = ["pushed['latch'] = true update(scene)", "update(scene)"] * (clicks + 1)
         states = run_lua([places.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_mailbox")], steps)
-        for k in range(1, clicks + 1):
+        for k in range(1, clicks + 2):
             with self.subTest(click=k):
                 pushed, after = states[2 * k - 2], states[2 * k - 1]
-                shown = "".join("%s%d;" % (places.LATCH_STEP, n) for n in range(1, min(k, clicks - 1) + 1))
-                # The look of this click, played once, and never one past the last.
+                shown = "".join("%s%d;" % (places.LATCH_STEP, n) for n in range(1, min(k, clicks) + 1))
+                # The look of this click, played once: the last lights every
+                # notch as the latch springs, and none comes past it.
                 self.assertEqual(pushed.get("played_on_latch", ""), shown)
                 self.assertEqual(after.get("played_on_latch", ""), shown)
-                self.assertEqual(pushed.get("mailbox_open", ""), "1" if k == clicks else "")
+                self.assertEqual(pushed.get("mailbox_open", ""), "1" if k >= clicks else "")
         # Every look the script plays is one the close-up's scene has.
         scene = FILES[scene_file("jx_porch", "jx_porch_sub_mailbox")].decode()
-        for n in range(1, clicks):
+        for n in range(1, clicks + 1):
             self.assertIn("<%s%d>" % (places.LATCH_STEP, n), scene)
 
 

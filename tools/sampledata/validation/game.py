@@ -368,6 +368,8 @@ def check_level_files(tree):
                     check_named_layers(tree, named, scene_path, layers, key)
                     if key == "glints_file":
                         check_glints_end(tree, named, name)
+                    if key == "items_file":
+                        problems += search_list_problems(named, tree.xml(named))
             for path, layer in layers.items():
                 hosted = layer.get("mini_game_name")
                 if hosted is not None and hosted not in game_names:
@@ -378,6 +380,17 @@ def check_level_files(tree):
                     problems.append("%s: the close-up has no layer tarquell" % scene_path)
                 if layers.get("close_button") is None or layers["close_button"].get("type") != "button":
                     problems.append("%s: the close-up has no button close_button" % scene_path)
+
+
+def search_list_problems(data_path, items):
+    """A search place's list names at once as many of the groups still to
+    find as it has room for, in both chapters alike: the list kept to one
+    group at a time hides the rest of the search from the player."""
+    mode = re.match(r"\s*[+-]?\d+", items.get("single_group_mode", ""))
+    if mode and int(mode.group()) != 0:
+        return ["%s: single_group_mode shows one name of the search at a time; the list names the groups "
+                "still to find together" % data_path]
+    return []
 
 
 def check_game(tree, table, resolver, text_ids=None):
