@@ -706,9 +706,9 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
         {"qk_pond", "watering_can", "flower_bed", L"Seeds first: the bare bed has nothing to water yet."},
         {"qk_pond", "sluice_wheel", "open_sluice",
          L"The wheel fits the axle behind the sluice gate: look closer at the gate."},
-        // The lens brought to the telescope's body is told of its front end,
-        // by the body or by the eyepiece's socket it is near.
-        {"jx_dome", "lens", "telescope", L"the telescope's front end"},
+        // The lens brought to the telescope's body is told of the wide ring
+        // at its raised end, by the body or by the eyepiece's socket it is near.
+        {"jx_dome", "lens", "telescope", L"the wide brass ring at the telescope's raised end"},
         {"jx_loft", "chart_pieces", "open_chart",
          L"These pieces are of another chart: they are laid in the frame on the writing desk."},
         {"jx_dome", "lens", "chest", nullptr},

@@ -190,7 +190,9 @@ TEST_F(SamplePuzzles, TheWeatherSealStartsScrambledWithItsAmuletsAsleep) {
             Paint(flat + "_" + look.substr(0, look.size() - 2), at);
     }
     Paint("whirligig_n", At("whirligig_n"));
-    PaintCloseButton({"seal_socket"});
+    // The tokens that woke the seal lie in its dish.
+    Paint("seal_socket_tokens", At("seal_socket"));
+    PaintCloseButton({});
     ExpectBoard("weather_seal_start");
 }
 
