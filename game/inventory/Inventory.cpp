@@ -343,6 +343,10 @@ void Inventory::LoadState(const QuestEngine::InventoryStateList& record) {
 void Inventory::Update(bool inputBlocked, const Kestrix::FrameInput& input) {
     const float dt = input.timeStep;
     showAmount = std::clamp(showAmount + (shown ? 1.0f : -1.0f) * dt * kSlideRate, 0.0f, 1.0f);
+    // The card stands in the bar's scene and would rise with it: a press
+    // held on its button would end beside it. While a card is open the
+    // bar's rise is over at once.
+    if (shown && popUp->IsOpen()) showAmount = 1.0f;
     barWindow->SetPosition(
         QuadraticBezier(Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(0.0f, -kHiddenDrop), showAmount));
 

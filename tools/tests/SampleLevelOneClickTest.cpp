@@ -9,6 +9,7 @@
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUITextLabel.h"
 #include "game/hud/CommentBox.h"
+#include "game/hud/Dialog.h"
 #include "game/minigames/bonfire/Gameplay.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/Subscreen.h"
@@ -281,3 +282,39 @@ TEST_F(SampleLevelOneClick, ClicksAfterTheDomesZoomLandOnTheOpeners) {
 }
 
 }  // namespace SampleSceneTests
+
+// A new game's first card, the oil can's, taken as soon as Orrin's greeting
+// has ended, while the bar still rises back, and a later card: a person's
+// click on the card's OK button closes it.
+TEST_F(SampleLevelOneClick, TheClickOnAGiveItemCardsButtonClosesIt) {
+    TheGame::GameLogic* level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    // The film, then the greeting read phrase by phrase.
+    for (int frame = 0; frame < 2000 && !(Chapter().GetVar("orrin_greeting_started") == "1" &&
+                                         Chapter().GetVar("_hide_ui").empty());
+         ++frame) {
+        const TheGame::Dialog& dialog = Probe(*level).Dialog();
+        if (dialog.IsActive() && dialog.GetStage() == TheGame::Dialog::Shown)
+            ClickAt(Spot(*Probe(*level).Hud().GetScene()->GetLayer("dialog_parent/dialog_text_parent/dialog_next"),
+                         {0.5f, 0.5f}));
+        Frame();
+    }
+    ASSERT_TRUE(Chapter().GetVar("_hide_ui").empty());
+    const Vector2 can = Spot(*Probe(*level).Place()->GetLayer("oil_can"), {0.5f, 0.5f});
+    for (int frame = 0; frame < 60 && Chapter().GetVar("_collected-jx_porch-oil_can").empty(); ++frame) {
+        ClickAt(can);
+        Frame();
+    }
+    TheGame::Inventory& bar = Probe(*level).Bar();
+    for (const char* item : {"oil_can", "letter"}) {
+        SCOPED_TRACE(item);
+        if (std::string(item) != "oil_can") Chapter().SetVar("_collect_item", item);
+        for (int frame = 0; frame < 10 && !bar.IsGiveItemPopUpOpen(); ++frame) Frame();
+        ASSERT_TRUE(bar.IsGiveItemPopUpOpen());
+        ASSERT_NE(bar.FindSlot(item), nullptr);
+        PersonClick(Spot(*bar.GetScene()->GetLayer("give_item_pop_up/window/background/close_button"), {0.5f, 0.5f}));
+        EXPECT_FALSE(bar.IsGiveItemPopUpOpen());
+        for (int frame = 0; frame < 60 && bar.AreItemsFlying(); ++frame) Frame();
+    }
+    Leave();
+}
