@@ -26,7 +26,8 @@ RULES = {
                    "counts the lamps its cell still lacks: close one loop of lamps that brings every number to 0. "
                    "The loop then goes out and the second board follows."),
     "sky_regions": ("Pick a colour on one of the four lamps and click the regions to paint them. Two regions that "
-                    "share a border may not share a colour: the neighbour in the way blinks. Paint them all."),
+                    "share a border may not share a colour: the neighbour in the way blinks. Where the brown board shows "
+                    "between two regions, they share no border. Paint them all."),
     "chalk_stars": ("Take a chalk and click from dot to dot to draw. Join the two dots marked in each chalk's colour "
                     "with lines of that chalk. The rag wipes lines away."),
     "torn_chart": ("Click a torn piece to pick it up and click again to lay it on the board; laid near its place "
@@ -39,7 +40,7 @@ RULES = {
     "cable_knots": "Drag the star caps until no two cables cross; a cable that crosses another glows.",
     "lens_path": ("Click a lens to turn it a sixth clockwise. The light comes in at the sun at the top and runs "
                   "gold along the lines it meets. Lead it clockwise round the six outer lenses, into the centre, "
-                  "then straight down through the lens below and out at the ring at the bottom, every lens lit. "
+                  "then straight down through the bottom lens a second time and out at the ring, every lens lit. "
                   "Turn the lens where the gold stops until its long line runs the gold on into the next lens."),
     "counterweights": SPIDER_BASKETS,
     # The glasshouse.
