@@ -329,9 +329,9 @@ SCENES = {
                    + sets(("_show_comment", "jx_porch/orrin_wants_letter"), indent=2) + "    else\n"
                    + sets(("_show_comment", "jx_porch/orrin"), indent=2) + "    end\n")
         # The can is wanted again in the dome: it goes back to the bar, not
-        # into the hand over the dial that the oil has freed.
+        # into the hand over the dial that the oil has freed, and says so.
         + function("ON_USE_oil_can_ON_hinge", sets(("hinge_oiled", "1"), ("_drop_item_after_use", "1"),
-                                                   ANIMATED_USE_DONE))
+                                                   ("_show_comment", "jx_porch/hinge_oiled"), ANIMATED_USE_DONE))
         + function("ON_CLICK_door_shut", DOOR_SHUT)),
     "jx_porch_sub_mailbox": SceneScript(solved=gives("letter")),
     # Before the oil the dial is not there to play: the hinge says why.
@@ -473,6 +473,8 @@ TEXTS = {
                                                       "The house is yours to explore.\"",
     "gameplay/comments/scenes/jx_porch/hinge_stuck": "The door will not budge: its hinge is rusted stiff. "
                                                      "A drop of oil on the hinge would free it.",
+    "gameplay/comments/scenes/jx_porch/hinge_oiled": "The hinge turns freely now. Keep the can: there is oil "
+                                                     "left in it for something else that sticks.",
     "gameplay/comments/scenes/jx_loft/lock_part_missing": "This lock is missing a part; without it the cabinet "
                                                           "stays shut.",
     "gameplay/comments/scenes/jx_porch/flowerpot": "A fern in a cracked pot, long unwatered.",
