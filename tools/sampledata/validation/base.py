@@ -96,25 +96,32 @@ def resolve_data_path(base_file, path):
     return "\\".join(parts)
 
 
+def resource_entries(tree, data_path):
+    """Each named entry of a resource list with its full name: the names of
+    the unnamed groups around it, each followed by "/", then its own."""
+    def visit(element, prefix):
+        name = element.get("name")
+        if name:
+            yield prefix + name, element
+            return
+        inner = prefix + element.tag + "/" if element.tag != "resources" else prefix
+        for child in element:
+            yield from visit(child, inner)
+    return visit(tree.xml(data_path), "")
+
+
 def read_resource_list(tree, data_path, packs=None, files=None):
     """Material names of a resource list, each with its texture name; the
     texture packs' names with their files go into `packs`, the models' and
     particle systems' names with their kind and file into `files`."""
     shaders = {}
-
-    def visit(element, prefix):
-        name = element.get("name")
-        if not name:
-            inner = prefix + element.tag + "/" if element.tag != "resources" else prefix
-            for child in element:
-                visit(child, inner)
-        elif element.tag == "shader":
-            shaders[prefix + name] = element.get("texture_name", "")
+    for name, element in resource_entries(tree, data_path):
+        if element.tag == "shader":
+            shaders[name] = element.get("texture_name", "")
         elif element.tag == "texture_pack" and packs is not None:
-            packs[prefix + name] = resolve_data_path(data_path, element.get("file_name", ""))
+            packs[name] = resolve_data_path(data_path, element.get("file_name", ""))
         elif element.tag in ("model", "particles") and files is not None:
-            files[prefix + name] = (element.tag, resolve_data_path(data_path, element.get("file_name", "")))
-    visit(tree.xml(data_path), "")
+            files[name] = (element.tag, resolve_data_path(data_path, element.get("file_name", "")))
     return shaders
 
 

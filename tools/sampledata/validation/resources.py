@@ -9,7 +9,7 @@ from PIL import Image
 
 import paths
 import texts
-from validation.base import CONSOLE_FONT, FormatError, Reader, TEXT_FONTS, read_resource_list
+from validation.base import CONSOLE_FONT, FormatError, Reader, TEXT_FONTS, read_resource_list, resource_entries
 
 
 def read_texture_table(tree):
@@ -413,19 +413,12 @@ def repeated_frame_problems(tree, table, data_path):
     thirds of the loft's requests). A material with temporary textures loads
     its frames as they are first drawn, and is not held to it."""
     problems = []
-
-    def visit(element, prefix):
-        name = element.get("name")
-        if not name:
-            inner = prefix + element.tag + "/" if element.tag != "resources" else prefix
-            for child in element:
-                visit(child, inner)
-            return
+    for name, element in resource_entries(tree, data_path):
         texture = element.get("texture_name", "")
         frames = int(element.get("frame_count", "1") or 1)
         if (element.tag != "shader" or not texture or frames < 2 or int(element.get("temporary_textures", "0") or 0)
                 or element.get("net_size", "1 1").split() != ["1", "1"]):
-            return
+            continue
         seen = {}
         for frame in range(frames):
             found = texture_file(tree, table, frame_file_name(texture, frame))
@@ -435,6 +428,5 @@ def repeated_frame_problems(tree, table, data_path):
         if repeats:
             problems.append("%s: the frame sequence %s loads %d of its %d frames again as copies of another frame"
                             " (with temporary_textures its frames load as they are drawn)"
-                            % (data_path, prefix + name, repeats, frames))
-    visit(tree.xml(data_path), "")
+                            % (data_path, name, repeats, frames))
     return problems
