@@ -518,6 +518,9 @@ public:
             const int32_t x = WindowX(at.x), y = WindowY(at.y);
             TE::PushMouseMotion(x, y);
             Frames(1);
+            // The menu may come up in the pointer's frame: a press after
+            // that is a click on the menu, not one through the logos.
+            if (Var("_activate_main_menu") == "1") break;
             TE::PushMouseButton(0, true, x, y);
             Frames(1);
             TE::PushMouseButton(0, false, x, y);
