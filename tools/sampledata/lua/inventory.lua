@@ -13,32 +13,46 @@ local FADE_TIMER = "gift_card_fade"
 local FADE_SECONDS = 0.3
 local fading = false
 
+-- This script runs every frame and nearly always nothing has changed, so
+-- what it can know it keeps instead of asking the scene: the game shows
+-- the pop-up ("_is_give_item_popup_window_show") only right after opening
+-- it through ON_OPEN_GIVE_ITEM_POPUP and hides it right after closing it,
+-- and no one but this script marks a card fading. Both are read once, in
+-- the first frame, for what a saved game brought back.
+local shown = false
+local marked = false
+local started = false
+
 function ON_OPEN_GIVE_ITEM_POPUP(scene)
+    shown = true
     scene:play_animation_on_layer("pop_up_show", POP_UP)
 end
 
 function ON_CLOSE_GIVE_ITEM_POPUP(scene)
+    shown = false
     scene:play_animation_on_layer("pop_up_hide", POP_UP)
     fading = true
+    marked = true
     scene:set_var(FADING, "1")
     scene:create_timer(FADE_TIMER, FADE_SECONDS)
 end
 
--- Looked up once: a lookup through the bindings walks the class's tables,
--- and this script runs every frame.
-local get_var
-
 function update(scene)
-    get_var = get_var or scene.get_var
-    if get_var(scene, "_is_give_item_popup_window_show") == "1" and scene:is_button_pushed(CLOSE_BUTTON) then
+    if not started then
+        started = true
+        shown = scene:get_var("_is_give_item_popup_window_show") == "1"
+        marked = scene:get_var(FADING) ~= ""
+    end
+    if shown and scene:is_button_pushed(CLOSE_BUTTON) then
         scene:set_var("_is_give_item_popup_window_close", "1")
     end
-    -- A timer reads elapsed for one frame only, so it is asked every frame;
-    -- a mark saved while a card faded has no card behind it here.
+    -- A timer reads elapsed for one frame only, so it is asked every frame
+    -- of a fade; a mark saved while a card faded has no card behind it here.
     if fading and scene:is_timer(FADE_TIMER) then
         fading = false
     end
-    if not fading and get_var(scene, FADING) ~= "" then
+    if not fading and marked then
+        marked = false
         scene:set_var(FADING, "")
     end
 end

@@ -343,11 +343,25 @@ class WalkThroughScriptsTest(unittest.TestCase):
             "ON_OPEN_GIVE_ITEM_POPUP(scene) update(scene)",
             "ON_CLOSE_GIVE_ITEM_POPUP(scene) update(scene)",
             "now = 0.29 update(scene)",
-            "now = 0.31 update(scene)",
-            # A mark saved while a card faded, read back with no card behind it.
-            "scene:set_var('gift_card_fading', '1') update(scene)"])
-        self.assertEqual([state.get("gift_card_fading", "") for state in states], ["", "1", "1", "", ""])
+            "now = 0.31 update(scene)"])
+        self.assertEqual([state.get("gift_card_fading", "") for state in states], ["", "1", "1", ""])
         self.assertEqual(states[1]["played_on_give_item_pop_up"], "pop_up_show;pop_up_hide;")
+        # A mark saved while a card faded, read back with no card behind it.
+        states = run_lua([bar], ["scene:set_var('gift_card_fading', '1') update(scene)", "update(scene)"])
+        self.assertEqual([state.get("gift_card_fading", "") for state in states], ["", ""])
+
+    def test_the_card_asks_to_close_only_while_it_is_shown(self):
+        bar = scripts.source("inventory.lua")
+        close = "pushed['give_item_pop_up/window/background/close_button'] = true update(scene)"
+        states = run_lua([bar], [
+            close,
+            "ON_OPEN_GIVE_ITEM_POPUP(scene) scene:set_var('_is_give_item_popup_window_show', '1') " + close,
+            "scene:set_var('_is_give_item_popup_window_close', '') ON_CLOSE_GIVE_ITEM_POPUP(scene) "
+            "scene:set_var('_is_give_item_popup_window_show', '') " + close])
+        self.assertEqual([state.get("_is_give_item_popup_window_close", "") for state in states], ["", "1", ""])
+        # A card shown in a saved game is taken as shown from the first frame.
+        states = run_lua([bar], ["scene:set_var('_is_give_item_popup_window_show', '1') " + close])
+        self.assertEqual(states[0].get("_is_give_item_popup_window_close", ""), "1")
 
     def test_a_solved_board_stays_until_its_plate_has_shown_unless_the_player_shuts_it(self):
         cabinet = script("jx_loft", "jx_loft_sub_cabinet")
