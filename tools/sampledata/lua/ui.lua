@@ -27,7 +27,7 @@ local resumed = false
 local mahjong_shown = nil
 -- The scene's methods, looked up once: a lookup through the bindings walks
 -- the class's tables on every call, and this script runs every frame.
-local get_var, set_var, fire_event, is_button_pushed, create_timer, is_timer
+local get_var, set_var, fire_event, is_button_pushed, create_timer, is_timer, is_key_pressed
 
 -- Each call into the scene costs far more than the script's own steps, and
 -- nearly every frame nothing has changed: what only this script writes is
@@ -76,7 +76,22 @@ local function on_change(scene, name, event)
     end
 end
 
+-- A push of a button ends with the release of a press that the scene took
+-- (one in a frame in which this script ran and saw the mouse button held),
+-- at most two frames of this script after the last one in which it saw it
+-- held: the release reaches the buttons in the next frame of input the
+-- scene takes, which may come one frame after the script runs again. With
+-- nothing held for longer, no button can be pushed and none is asked.
+local WATCH_FRAMES = 3
+local watch = WATCH_FRAMES
+
 local function buttons_update(scene)
+    if is_key_pressed(scene, "MOUSE1") then
+        watch = WATCH_FRAMES
+    elseif watch == 0 then
+        return
+    end
+    watch = watch - 1
     if is_button_pushed(scene, "left_part_parent/map_button") then
         set_var(scene, "_click_on_map", "1")
     end
@@ -246,6 +261,7 @@ function update(scene)
     if not resumed then
         get_var, set_var, fire_event = scene.get_var, scene.set_var, scene.fire_event
         is_button_pushed, create_timer, is_timer = scene.is_button_pushed, scene.create_timer, scene.is_timer
+        is_key_pressed = scene.is_key_pressed
         resume(scene)
     end
     buttons_update(scene)

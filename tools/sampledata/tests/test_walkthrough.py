@@ -189,6 +189,9 @@ function scene:is_button_pushed(name) return pushed[name] == true end
 -- The keys a step presses, for that step's frame.
 pressed = {}
 function scene:is_key_pressed_once(name) return pressed[name] == true end
+-- The keys and buttons held in a step's frame.
+held = {}
+function scene:is_key_pressed(name) return held[name] == true end
 function dump()
     local names = {}
     for name in pairs(vars) do names[#names + 1] = name end
@@ -207,7 +210,7 @@ def run_lua(sources, steps):
         sources = list(sources) + [paths.DIARY_NOTES_SCRIPT]
     program = FAKE_SCENE + "".join((FILES.get(s, s) if isinstance(s, str) else s).decode() + "\n"
                                    for s in sources)
-    program += "".join(step + "\ndump()\npushed = {} pressed = {}\n" for step in steps)
+    program += "".join(step + "\ndump()\npushed = {} pressed = {} held = {}\n" for step in steps)
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "play.lua")
         with open(path, "w") as f:
@@ -312,6 +315,20 @@ class WalkThroughScriptsTest(unittest.TestCase):
         # Served and over: neither the video nor the greeting comes again.
         self.assertEqual(states[3]["_start_dialog_modal"], "")
         self.assertEqual(states[3]["_fullscreen_video_state"], "stopped")
+
+    def test_a_hud_button_released_after_a_pause_is_still_pushed(self):
+        # The press is held in a frame of the script; the release reaches the
+        # button in the next frame, or, when the level paused meanwhile, in
+        # the second frame after the pause, whose first frame's input came
+        # while the HUD took none.
+        hud_script = scripts.source("ui.lua")
+        press = "held['MOUSE1'] = true update(scene)"
+        push = "pushed['left_part_parent/map_button'] = true update(scene)"
+        for frames_between in (0, 1):
+            with self.subTest(frames_between=frames_between):
+                steps = ["update(scene)"] * 4 + [press] + ["update(scene)"] * frames_between + [push]
+                states = run_lua([hud_script], steps)
+                self.assertEqual(states[-1].get("_click_on_map", ""), "1")
 
     def test_gifts_are_handed_one_card_at_a_time_and_only_once(self):
         cabinet = script("jx_loft", "jx_loft_sub_cabinet")
