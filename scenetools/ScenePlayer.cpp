@@ -213,7 +213,9 @@ void ScenePlayer::CallScripts() {
 
 void ScenePlayer::TakeFrame(const Kestrix::FrameInput& input) {
     frame = input;
-    if (frame->KeyPressed("MOUSE1")) pressAccepted = layers->AcceptsInput();
+    // The frame's own record of the press: asking the controls by the key's
+    // name costs each scene a name lookup every frame.
+    if (frame->leftPressed) pressAccepted = layers->AcceptsInput();
 }
 
 void ScenePlayer::AdvanceTimers() { timers->Advance(); }
