@@ -11,6 +11,8 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 MINI_GAMES = "game/minigames"
 MAZE_ROWS_FILE = MINI_GAMES + "/colonyofants/MazeRows.inc"
 MOON_WALL_ROWS_FILE = MINI_GAMES + "/alchemistritual/WallRows.inc"
+RUNE_RIBS_FILE = MINI_GAMES + "/runesonthefloorminigame/Ribs.inc"
+RUNE_PICTURES_FILE = MINI_GAMES + "/runesonthefloorminigame/Runes.inc"
 
 _TOKEN = re.compile(r'\s+|//[^\n]*|"(?P<text>[^"\\\n]*)"|(?P<number>[-+]?\d+)\b|(?P<mark>[{},])')
 
