@@ -14,6 +14,7 @@ MOON_WALL_ROWS_FILE = MINI_GAMES + "/alchemistritual/WallRows.inc"
 RUNE_RIBS_FILE = MINI_GAMES + "/runesonthefloorminigame/Ribs.inc"
 RUNE_PICTURES_FILE = MINI_GAMES + "/runesonthefloorminigame/Runes.inc"
 DOOR_START_FILE = MINI_GAMES + "/militarybasedoor/StartPlaces.inc"
+BONFIRE_PIECES_FILE = MINI_GAMES + "/bonfire/PieceMasks.inc"
 
 _TOKEN = re.compile(r'\s+|//[^\n]*|"(?P<text>[^"\\\n]*)"|(?P<number>[-+]?\d+)\b|(?P<mark>[{},])')
 
