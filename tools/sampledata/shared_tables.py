@@ -15,6 +15,8 @@ RUNE_RIBS_FILE = MINI_GAMES + "/runesonthefloorminigame/Ribs.inc"
 RUNE_PICTURES_FILE = MINI_GAMES + "/runesonthefloorminigame/Runes.inc"
 DOOR_START_FILE = MINI_GAMES + "/militarybasedoor/StartPlaces.inc"
 BONFIRE_PIECES_FILE = MINI_GAMES + "/bonfire/PieceMasks.inc"
+CABINET_GROOVES_FILE = MINI_GAMES + "/weaponcabinet/Grooves.inc"
+CABINET_START_FILE = MINI_GAMES + "/weaponcabinet/StartSlots.inc"
 
 _TOKEN = re.compile(r'\s+|//[^\n]*|"(?P<text>[^"\\\n]*)"|(?P<number>[-+]?\d+)\b|(?P<mark>[{},])')
 
