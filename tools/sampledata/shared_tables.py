@@ -17,6 +17,7 @@ DOOR_START_FILE = MINI_GAMES + "/militarybasedoor/StartPlaces.inc"
 BONFIRE_PIECES_FILE = MINI_GAMES + "/bonfire/PieceMasks.inc"
 CABINET_GROOVES_FILE = MINI_GAMES + "/weaponcabinet/Grooves.inc"
 CABINET_START_FILE = MINI_GAMES + "/weaponcabinet/StartSlots.inc"
+SKY_NEIGHBOURS_FILE = MINI_GAMES + "/colormap/Neighbours.inc"
 
 _TOKEN = re.compile(r'\s+|//[^\n]*|"(?P<text>[^"\\\n]*)"|(?P<number>[-+]?\d+)\b|(?P<mark>[{},])')
 
