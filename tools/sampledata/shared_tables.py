@@ -18,6 +18,8 @@ BONFIRE_PIECES_FILE = MINI_GAMES + "/bonfire/PieceMasks.inc"
 CABINET_GROOVES_FILE = MINI_GAMES + "/weaponcabinet/Grooves.inc"
 CABINET_START_FILE = MINI_GAMES + "/weaponcabinet/StartSlots.inc"
 SKY_NEIGHBOURS_FILE = MINI_GAMES + "/colormap/Neighbours.inc"
+DRAWER_PLACES_FILE = MINI_GAMES + "/subdrawer/Places.inc"
+DRAWER_RINGS_FILE = MINI_GAMES + "/subdrawer/Rings.inc"
 
 _TOKEN = re.compile(r'\s+|//[^\n]*|"(?P<text>[^"\\\n]*)"|(?P<number>[-+]?\d+)\b|(?P<mark>[{},])')
 
