@@ -20,6 +20,7 @@ CABINET_START_FILE = MINI_GAMES + "/weaponcabinet/StartSlots.inc"
 SKY_NEIGHBOURS_FILE = MINI_GAMES + "/colormap/Neighbours.inc"
 DRAWER_PLACES_FILE = MINI_GAMES + "/subdrawer/Places.inc"
 DRAWER_RINGS_FILE = MINI_GAMES + "/subdrawer/Rings.inc"
+GALLEY_CHIPS_FILE = MINI_GAMES + "/galleyminigame/Chips.inc"
 
 _TOKEN = re.compile(r'\s+|//[^\n]*|"(?P<text>[^"\\\n]*)"|(?P<number>[-+]?\d+)\b|(?P<mark>[{},])')
 
