@@ -21,6 +21,8 @@ SKY_NEIGHBOURS_FILE = MINI_GAMES + "/colormap/Neighbours.inc"
 DRAWER_PLACES_FILE = MINI_GAMES + "/subdrawer/Places.inc"
 DRAWER_RINGS_FILE = MINI_GAMES + "/subdrawer/Rings.inc"
 GALLEY_CHIPS_FILE = MINI_GAMES + "/galleyminigame/Chips.inc"
+SPIDER_BASKETS_FILE = MINI_GAMES + "/spiders/Baskets.inc"
+SPIDER_ARMS_FILE = MINI_GAMES + "/spiders/Arms.inc"
 
 _TOKEN = re.compile(r'\s+|//[^\n]*|"(?P<text>[^"\\\n]*)"|(?P<number>[-+]?\d+)\b|(?P<mark>[{},])')
 
