@@ -23,6 +23,8 @@ DRAWER_RINGS_FILE = MINI_GAMES + "/subdrawer/Rings.inc"
 GALLEY_CHIPS_FILE = MINI_GAMES + "/galleyminigame/Chips.inc"
 SPIDER_BASKETS_FILE = MINI_GAMES + "/spiders/Baskets.inc"
 SPIDER_ARMS_FILE = MINI_GAMES + "/spiders/Arms.inc"
+TOTEM_PLACES_FILE = MINI_GAMES + "/templegate/Places.inc"
+TOTEM_PATHS_FILE = MINI_GAMES + "/templegate/Paths.inc"
 
 _TOKEN = re.compile(r'\s+|//[^\n]*|"(?P<text>[^"\\\n]*)"|(?P<number>[-+]?\d+)\b|(?P<mark>[{},])')
 
