@@ -26,6 +26,7 @@ SPIDER_ARMS_FILE = MINI_GAMES + "/spiders/Arms.inc"
 TOTEM_PLACES_FILE = MINI_GAMES + "/templegate/Places.inc"
 TOTEM_PATHS_FILE = MINI_GAMES + "/templegate/Paths.inc"
 EMITTER_STEPS_FILE = MINI_GAMES + "/portalemitter/Steps.inc"
+SWITCHER_STEPS_FILE = MINI_GAMES + "/platformswitcher/NeighbourSteps.inc"
 
 _TOKEN = re.compile(r'\s+|//[^\n]*|"(?P<text>[^"\\\n]*)"|(?P<number>[-+]?\d+)\b|(?P<mark>[{},])')
 
