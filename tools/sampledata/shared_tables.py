@@ -27,6 +27,8 @@ TOTEM_PLACES_FILE = MINI_GAMES + "/templegate/Places.inc"
 TOTEM_PATHS_FILE = MINI_GAMES + "/templegate/Paths.inc"
 EMITTER_STEPS_FILE = MINI_GAMES + "/portalemitter/Steps.inc"
 SWITCHER_STEPS_FILE = MINI_GAMES + "/platformswitcher/NeighbourSteps.inc"
+BARRIER_SEGMENTS_FILE = MINI_GAMES + "/elementsbarrier/Segments.inc"
+BARRIER_BUTTONS_FILE = MINI_GAMES + "/elementsbarrier/Buttons.inc"
 
 _TOKEN = re.compile(r'\s+|//[^\n]*|"(?P<text>[^"\\\n]*)"|(?P<number>[-+]?\d+)\b|(?P<mark>[{},])')
 
