@@ -29,6 +29,8 @@ EMITTER_STEPS_FILE = MINI_GAMES + "/portalemitter/Steps.inc"
 SWITCHER_STEPS_FILE = MINI_GAMES + "/platformswitcher/NeighbourSteps.inc"
 BARRIER_SEGMENTS_FILE = MINI_GAMES + "/elementsbarrier/Segments.inc"
 BARRIER_BUTTONS_FILE = MINI_GAMES + "/elementsbarrier/Buttons.inc"
+LID_STEPS_FILE = MINI_GAMES + "/refuellerpumplid/Steps.inc"
+LID_BUTTONS_FILE = MINI_GAMES + "/refuellerpumplid/ButtonNumbers.inc"
 
 _TOKEN = re.compile(r'\s+|//[^\n]*|"(?P<text>[^"\\\n]*)"|(?P<number>[-+]?\d+)\b|(?P<mark>[{},])')
 
