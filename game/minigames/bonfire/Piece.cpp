@@ -23,12 +23,7 @@ const std::array<const char*, kPieceCount> Piece::kNames = {"z", "t", "l", "p", 
 const std::array<const char*, kLookCount> Piece::kSuffixes = {"_01",    "_02",    "_03",    "_on_01",
                                                               "_on_02", "_on_03", "_shadow"};
 const std::array<Mask, kPieceCount> Piece::kMasks = {{
-    {0, 0, 1, 1, 1, 1, 1, 0, 0},
-    {0, 1, 0, 1, 1, 0, 0, 1, 0},
-    {0, 0, 0, 0, 1, 1, 0, 1, 0},
-    {0, 0, 0, 1, 1, 1, 1, 0, 1},
-    {0, 0, 0, 1, 1, 0, 1, 1, 0},
-    {1, 0, 0, 1, 1, 1, 0, 0, 0},
+#include "game/minigames/bonfire/PieceMasks.inc"
 }};
 
 Piece::Piece(int32_t pieceType, const SceneTools::ScenePlayer* scene, const std::string& game,

@@ -28,14 +28,7 @@ struct SegmentRow {
 };
 
 const SegmentRow kSegmentRows[kSlotCount] = {
-    {"air_base_1/air_01_0", Air},         {"air_base_2/air_02_0", Air},
-    {"earth_base_3/earth_03_0", Earth},   {"earth_base_2/earth_02_0", Earth},
-    {"air_base_4/air_04_0", Air},         {"air_base_3/air_03_0", Air},
-    {"earth_base_4/earth_04_0", Earth},   {"earth_base_1/earth_01_0", Earth},
-    {"fire_base_3/fire_03_0", Fire},      {"fire_base_2/fire_02_0", Fire},
-    {"water_base_2/water_02_0", Water},   {"water_base_3/water_03_0", Water},
-    {"fire_base_4/fire_04_0", Fire},      {"fire_base_1/fire_01_0", Fire},
-    {"water_base_1/water_01_0", Water},   {"water_base_4/water_04_0", Water},
+#include "game/minigames/elementsbarrier/Segments.inc"
 };
 
 struct ButtonRow {
@@ -45,7 +38,8 @@ struct ButtonRow {
 
 // Tested in this order; the last hovered one wins.
 const ButtonRow kButtonRows[kButtonCount] = {
-    {"amul_fire", 8}, {"amul_water", 10}, {"amul_air", 0}, {"amul_earth", 2}, {"whirligig", 5}};
+#include "game/minigames/elementsbarrier/Buttons.inc"
+};
 
 // "air_base_1/air_01_0" -> "air_base_1/air_01_0/air_01".
 std::string InnerPath(const std::string& outer) {

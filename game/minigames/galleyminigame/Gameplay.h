@@ -31,7 +31,8 @@ public:
         int32_t goal;
     };
     static constexpr std::array<ChipRow, kChipCount> kChipTable = {{
-        {"base", 20, 1}, {"aircraft", 30, 15}, {"volcano", 15, 46}, {"hut", 46, 20}, {"beach", 1, 30}}};
+#include "game/minigames/galleyminigame/Chips.inc"
+    }};
     static constexpr float kSpeed = 560.0f;
     static constexpr float kStopDistance = 65.0f;
     static constexpr const char* kSelectSound = "sounds/mini_games/galley_minigame/select_chip";

@@ -22,8 +22,9 @@ class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     static constexpr int32_t kChipCount = 16;
     // Chip i starts on place MilitaryBaseDoorStartTable[i].
-    static constexpr std::array<int32_t, kChipCount> MilitaryBaseDoorStartTable = {11, 13, 3, 7, 2,  0, 8,  6,
-                                                                                    15, 10, 5, 14, 4, 9, 12, 1};
+    static constexpr std::array<int32_t, kChipCount> MilitaryBaseDoorStartTable = {
+#include "game/minigames/militarybasedoor/StartPlaces.inc"
+    };
     // Alpha per second of every fade.
     static constexpr float kFadeSpeed = 5.0f;
     static constexpr const char* kSelectSound = "sounds/mini_games/qk_military_base_door/select";

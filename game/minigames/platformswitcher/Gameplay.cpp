@@ -33,8 +33,9 @@ const char* const kColourWords[3] = {"red", "green", "blue"};
 const char* const kLabels[3] = {"number_red", "number_green", "number_blue"};
 
 // Offsets by row parity, in the order that decides between candidates.
-const Point kEvenOffsets[6] = {{1, -1}, {1, 1}, {1, 0}, {-1, 0}, {0, -1}, {0, 1}};
-const Point kOddOffsets[6] = {{0, -1}, {0, 1}, {1, 0}, {-1, 0}, {-1, -1}, {-1, 1}};
+const Point kOffsets[2][6] = {
+#include "game/minigames/platformswitcher/NeighbourSteps.inc"
+};
 
 bool OnGrid(const Point& at) {
     return uint32_t(at.x) < uint32_t(Gameplay::kColumns) && uint32_t(at.y) < uint32_t(Gameplay::kRows);
@@ -126,7 +127,7 @@ Cell* Gameplay::GetCell(int32_t x, int32_t y) {
 }
 
 Point Gameplay::Neighbour(const Point& at, int32_t k) const {
-    const Point& offset = (at.y % 2 == 0 ? kEvenOffsets : kOddOffsets)[k];
+    const Point& offset = kOffsets[at.y % 2 == 0 ? 0 : 1][k];
     return Point(at.x + offset.x, at.y + offset.y);
 }
 

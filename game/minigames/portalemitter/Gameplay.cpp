@@ -51,10 +51,7 @@ struct StepRow {
     int32_t head;
 };
 const StepRow kSteps[] = {
-    {+1, {8, -1, 12, 10}, 5, 16},
-    {-1, {-1, 8, 11, 9}, 6, 15},
-    {+10, {9, 10, 7, -1}, 4, 13},
-    {-10, {11, 12, -1, 7}, 3, 14},
+#include "game/minigames/portalemitter/Steps.inc"
 };
 
 int32_t EntryIndex(int32_t entry) { return entry == 1 ? 0 : entry == -1 ? 1 : entry == 10 ? 2 : 3; }

@@ -25,7 +25,9 @@ namespace TheGame {
 namespace RefuellerPumpLid {
 
 // The button layers' suffixes, by direction.
-constexpr std::array<const char*, 4> RefuellerButtonNumbers = {"03", "01", "04", "02"};
+constexpr std::array<const char*, 4> RefuellerButtonNumbers = {
+#include "game/minigames/refuellerpumplid/ButtonNumbers.inc"
+};
 
 // The lid's saved fields, in the order of its stream.
 struct SavedRecord {

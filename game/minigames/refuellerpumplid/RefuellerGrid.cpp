@@ -3,8 +3,9 @@
 namespace TheGame {
 namespace RefuellerPumpLid {
 
-const std::array<Kestrix::Point, 4> RefuellerGrid::kSteps = {
-    Kestrix::Point(0, 1), Kestrix::Point(1, 0), Kestrix::Point(0, -1), Kestrix::Point(-1, 0)};
+const std::array<Kestrix::Point, 4> RefuellerGrid::kSteps = {{
+#include "game/minigames/refuellerpumplid/Steps.inc"
+}};
 
 RefuellerGrid::RefuellerGrid() {
     for (auto& cell : flags) cell = {1, 1, 1, 1};

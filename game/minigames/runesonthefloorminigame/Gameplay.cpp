@@ -27,17 +27,14 @@ const Kestrix::Color kTints[kColourCount] = {{1.0f, 1.0f, 1.0f, 1.0f},
                                              {231.0f / 255.0f, 128.0f / 255.0f, 102.0f / 255.0f, 1.0f}};
 
 struct RuneRow {
-    int32_t colour;
     int32_t pictureA, dotA, pictureB, dotB;
     const char* chalk;
 };
 const RuneRow kRuneRows[Gameplay::kRuneCount] = {
-    {Gameplay::Red, 5, 1, 2, 8, "chalk_red"},
-    {Gameplay::Blue, 6, 2, 3, 18, "chalk_blue"},
-    {Gameplay::Green, 4, 20, 1, 4, "chalk_green"},
+#include "game/minigames/runesonthefloorminigame/Runes.inc"
 };
-// The solution strokes' colours, in the order of kSolutions.
-const int32_t kStrokeColours[Gameplay::kRuneCount] = {Gameplay::Red, Gameplay::Blue, Gameplay::Green};
+// The runes' colours, in the order of kRuneRows and of kSolutions.
+const int32_t kRuneColours[Gameplay::kRuneCount] = {Gameplay::Red, Gameplay::Blue, Gameplay::Green};
 // The replay draws the red, the green and then the blue stroke's ribs.
 const uint32_t kReplayOrder[Gameplay::kRuneCount] = {0, 2, 1};
 
@@ -57,10 +54,7 @@ float Length(const Vector2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 }  // namespace
 
 const std::array<std::array<uint32_t, 2>, Gameplay::kRibCount> Gameplay::kRibs = {{
-    {1, 16}, {1, 5},   {10, 5},  {10, 16}, {2, 5},   {2, 3},   {5, 6},   {6, 11},
-    {6, 3},  {6, 12},  {9, 12},  {3, 9},   {3, 4},   {4, 7},   {9, 7},   {7, 13},
-    {12, 13}, {13, 14}, {7, 8},   {8, 14},  {15, 14}, {18, 14}, {15, 12}, {15, 11},
-    {11, 10}, {11, 17}, {16, 17}, {16, 20}, {19, 20}, {19, 18}, {19, 15}, {19, 17},
+#include "game/minigames/runesonthefloorminigame/Ribs.inc"
 }};
 
 const std::array<std::array<uint32_t, 8>, Gameplay::kRuneCount> Gameplay::kSolutions = {{
@@ -86,7 +80,7 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(c
     for (uint32_t k = 0; k < kRuneCount; ++k) {
         const RuneRow& row = kRuneRows[k];
         Rune& rune = runes[k];
-        rune.colour = row.colour;
+        rune.colour = kRuneColours[k];
         rune.pictureA = row.pictureA;
         rune.dotA = row.dotA;
         rune.pictureB = row.pictureB;
@@ -323,7 +317,7 @@ void Gameplay::StepSkipReplay(float frameTime) {
         const uint32_t k = stroke.Advance(frameTime);
         if (k < 1 || k > stroke.LastSegment()) continue;
         if (Rib* rib = GetRib(kSolutions[s][k - 1], kSolutions[s][k]))
-            rib->Draw(kStrokeColours[s], *levelKeeper, linesWindow);
+            rib->Draw(kRuneColours[s], *levelKeeper, linesWindow);
     }
     for (const SolutionStroke& stroke : strokes)
         if (stroke.segment < stroke.LastSegment()) return;

@@ -34,15 +34,11 @@ const std::array<const char*, 15> RockShaderTable = {
     "university_hallway_sub_doors_to_the_park/rock_silver_5"};
 
 const std::array<RockBasketRow, 3> RockBasketTable = {{
-    {1, {{{0, 9, 0}, {1, 8, 1}, {2, 7, 2}, {3, 6, 3}, {4, 5, 4}}}},
-    {2, {{{5, 10, 5}, {6, 11, 6}, {7, 12, 7}, {8, 13, 8}, {9, 14, 9}}}},
-    {0, {{{10, 0, 10}, {11, 1, 11}, {12, 2, 12}, {13, 3, 13}, {14, 4, 14}}}},
+#include "game/minigames/spiders/Baskets.inc"
 }};
 
 const std::array<SpiderArmRow, 3> SpiderArmTable = {{
-    {"tongs_2", "rock_tongs_2", 0},
-    {"tongs_3", "rock_tongs_3", 1},
-    {"tongs_1", "rock_tongs_1", 2},
+#include "game/minigames/spiders/Arms.inc"
 }};
 
 namespace {

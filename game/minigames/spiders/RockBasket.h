@@ -4,7 +4,6 @@
 // scene whose model animation carries it from one place of the ring to the
 // next and whose material shows the rock it holds.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,7 +23,7 @@ struct RockSlotRow {
 
 struct RockBasketRow {
     int32_t colour;
-    std::array<RockSlotRow, 5> slots;
+    RockSlotRow slots[5];
 };
 
 struct RockSlot {

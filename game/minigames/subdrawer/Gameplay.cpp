@@ -70,7 +70,7 @@ bool Gameplay::Clicked(const std::string& button, const Kestrix::FrameInput& inp
 }
 
 void Gameplay::TurnArrangement(int32_t ring) {
-    const std::array<int32_t, 3>& p = kRingTable[ring].places;
+    const auto& p = kRingTable[ring].places;
     const std::array<int32_t, 3> was = {arrangement[p[0]], arrangement[p[1]], arrangement[p[2]]};
     for (int32_t i = 0; i < 3; ++i) {
         // Direction 0 carries each picture one place on, direction 1 one place back.

@@ -31,29 +31,20 @@ struct PlaceDescription {
     int32_t startPicture;
 };
 
-// Place k: picture k's layer, place k's final and glow layers, the picture on it at the start.
 constexpr std::array<PlaceDescription, kPlaces> kPlaceTable = {{
-    {"pics/pic_00", "final_00", "glow_00", 6},
-    {"pics/pic_01", "final_01", "glow_01", 5},
-    {"pics/pic_02", "final_02", "glow_02", 4},
-    {"pics/pic_22", "final_22", "glow_22", 0},
-    {"pics/pic_10", "final_10", "glow_10", 2},
-    {"pics/pic_20", "final_20", "glow_20", 1},
-    {"pics/pic_21", "final_21", "glow_21", 3},
+#include "game/minigames/subdrawer/Places.inc"
 }};
 
 struct RingDescription {
     // Indexed by direction.
-    std::array<const char*, 2> buttons;
-    std::array<int32_t, 3> places;
+    const char* buttons[2];
+    int32_t places[3];
     // [direction][place of the ring]: first and last frame the picture there plays.
-    std::array<std::array<std::array<uint32_t, 2>, 3>, 2> frames;
+    uint32_t frames[2][3][2];
 };
 
 constexpr std::array<RingDescription, kRings> kRingTable = {{
-    {{"button_02", "button_01"}, {3, 5, 6}, {{{{{10, 20}, {20, 30}, {0, 10}}}, {{{10, 0}, {20, 10}, {30, 20}}}}}},
-    {{"button_03", "button_04"}, {2, 3, 4}, {{{{{51, 61}, {31, 41}, {41, 51}}}, {{{51, 41}, {61, 51}, {41, 31}}}}}},
-    {{"button_06", "button_05"}, {0, 1, 2}, {{{{{72, 82}, {82, 92}, {62, 72}}}, {{{72, 62}, {82, 72}, {92, 82}}}}}},
+#include "game/minigames/subdrawer/Rings.inc"
 }};
 
 // The picture on each place, in place order.

@@ -18,15 +18,11 @@ namespace TempleGate {
 const std::array<TempleTotemRow, 7> TempleTotemTable = {{{0, 0}, {0, 1}, {0, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 6}}};
 
 const std::array<TempleNodeRow, 13> TempleNodeTable = {{
-    {0, 3, 1, "1_1"}, {1, 4, 1, "1_2"}, {2, 5, 1, "1_3"}, {6, 6, 2, "2_1"}, {6, 6, 2, "2_2"},
-    {6, 6, 2, "3_1"}, {6, 6, 2, "3_2"}, {6, 6, 2, "3_3"}, {6, 6, 2, "4_1"}, {6, 6, 2, "4_2"},
-    {3, 0, 0, "5_1"}, {4, 1, 0, "5_2"}, {5, 2, 0, "5_3"},
+#include "game/minigames/templegate/Places.inc"
 }};
 
 const std::array<TempleEdgeRow, 15> TempleEdgeTable = {{
-    {0, 3, 0, 5},    {1, 3, 10, 5},   {1, 4, 10, 15},  {2, 4, 20, 15},  {3, 4, 65, 60},
-    {3, 5, 65, 70},  {3, 6, 90, 85},  {4, 7, 60, 55},  {5, 8, 70, 75},  {6, 9, 85, 80},
-    {7, 9, 55, 50},  {8, 10, 30, 25}, {8, 11, 30, 35}, {9, 11, 40, 35}, {9, 12, 40, 45},
+#include "game/minigames/templegate/Paths.inc"
 }};
 
 namespace {

@@ -40,8 +40,9 @@ void RaiseDepth(GameTools::Sprite2D* sprite, int32_t by) {
 
 }  // namespace
 
-const std::array<std::vector<int32_t>, Gameplay::kSlotCount> Gameplay::kNeighbours = {
-    std::vector<int32_t>{2, 6, 7}, {1, 3}, {2, 4, 6, 7}, {3, 5}, {4, 6, 7}, {1, 3, 5}, {1, 3, 5}};
+const std::array<std::vector<int32_t>, Gameplay::kSlotCount> Gameplay::kNeighbours = {{
+#include "game/minigames/weaponcabinet/Grooves.inc"
+}};
 
 Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(context) {
     skipAllowed = false;

@@ -48,7 +48,9 @@ public:
     static constexpr const char* kClickSound = "sounds/mini_games/weapon_cabinet/click";
     static constexpr const char* kMovingSound = "sounds/mini_games/weapon_cabinet/moving";
     // The slot of each chip at the start.
-    static constexpr std::array<int32_t, kChipCount> kStartSlots = {0, 2, 3, 4, 1};
+    static constexpr std::array<int32_t, kChipCount> kStartSlots = {
+#include "game/minigames/weaponcabinet/StartSlots.inc"
+    };
     // Slot numbers 1..7 joined to each slot by a groove.
     static const std::array<std::vector<int32_t>, kSlotCount> kNeighbours;
 

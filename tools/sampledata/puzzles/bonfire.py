@@ -5,6 +5,7 @@ piece's looks are drawn from its mask: the resting looks at half scale
 middle 3 x 3 cells lie on the board's cells, and the shadow under the
 resting look. Every picture is a power of two; the shapes are centred."""
 
+import shared_tables
 from draw import canvas
 from PIL import ImageDraw
 
@@ -12,15 +13,8 @@ TYPE = "bonfire"
 CELL = 64
 BOARD_CELLS = 5
 NAMES = ("z", "t", "l", "p", "o", "g")
-# Rows top first, as the game holds them.
-MASKS = (
-    (0, 0, 1, 1, 1, 1, 1, 0, 0),
-    (0, 1, 0, 1, 1, 0, 0, 1, 0),
-    (0, 0, 0, 0, 1, 1, 0, 1, 0),
-    (0, 0, 0, 1, 1, 1, 1, 0, 1),
-    (0, 0, 0, 1, 1, 0, 1, 1, 0),
-    (1, 0, 0, 1, 1, 1, 0, 0, 0),
-)
+# Each piece's 3 x 3 cells, rows top first.
+MASKS = shared_tables.read_table(shared_tables.BONFIRE_PIECES_FILE)
 COLOURS = ((196, 72, 52), (222, 140, 48), (226, 204, 70), (88, 168, 84), (70, 126, 200), (150, 92, 186))
 REST_SIZE = (128, 128)
 REST_CELL = 32

@@ -11,6 +11,7 @@ import functools
 
 import numpy as np
 import paths
+import shared_tables
 from draw import LABEL_FACE, canvas, label
 from formats import gtp, srf
 from PIL import Image, ImageDraw, ImageFont
@@ -20,15 +21,8 @@ TYPE = "color_map"
 FOLDER = "sky_regions"
 GROUP = "sky_regions"
 PACK = "regions"
-# Part n's neighbours, n = 1..30, as the game holds them.
-NEIGHBOURS = (
-    (2, 3, 4), (1, 4, 15), (1, 4, 5, 13), (1, 2, 3, 13, 14, 15), (3, 6, 7, 13, 19), (5, 7),
-    (5, 6, 8, 9, 10, 11, 19, 21), (7,), (7,), (7, 11, 12, 29), (7, 10, 12, 19, 21, 23, 27, 29), (10, 11, 29),
-    (3, 4, 5, 14, 16, 19), (4, 13, 15, 16), (2, 4, 14, 16, 17, 18), (13, 14, 15, 17, 19, 20, 23),
-    (15, 16, 18, 23), (15, 17, 22, 23), (5, 7, 11, 13, 16, 20, 21, 23), (16, 19, 23), (7, 11, 19),
-    (18, 23, 24, 25, 26), (11, 16, 17, 18, 19, 20, 22, 24, 25, 27), (22, 23, 25), (22, 23, 24, 26, 27, 28),
-    (22, 25), (11, 23, 25, 28, 29, 30), (25, 27, 30), (10, 11, 12, 27, 30), (27, 28, 29),
-)
+# Part n's neighbours, n = 1..30.
+NEIGHBOURS = shared_tables.read_table(shared_tables.SKY_NEIGHBOURS_FILE)
 COLOURS = (("red", (210, 60, 50)), ("green", (70, 170, 80)), ("blue", (60, 110, 210)), ("yellow", (230, 200, 60)))
 
 

@@ -6,6 +6,7 @@ and a glow per element and the whirligig's light. The amulets are drawn
 out of sight: the close-up's script fades them in once the weather tokens
 are in the socket, and only then do they turn their blocks."""
 
+import shared_tables
 from draw import canvas, emoji
 from PIL import ImageDraw
 
@@ -28,19 +29,17 @@ EARTH, AIR, WATER, FIRE = range(4)
 ELEMENTS = ("earth", "air", "water", "fire")
 ELEMENT_SIGNS = ("\U0001FAA8", "\U0001F32C", "\U0001F4A7", "\U0001F525")
 COLOURS = {EARTH: (150, 110, 60), AIR: (200, 220, 235), WATER: (60, 120, 210), FIRE: (220, 90, 40)}
-# Segment k: its base and outer layer, slot k its home.
-SEGMENTS = ("air_base_1/air_01_0", "air_base_2/air_02_0", "earth_base_3/earth_03_0", "earth_base_2/earth_02_0",
-            "air_base_4/air_04_0", "air_base_3/air_03_0", "earth_base_4/earth_04_0", "earth_base_1/earth_01_0",
-            "fire_base_3/fire_03_0", "fire_base_2/fire_02_0", "water_base_2/water_02_0", "water_base_3/water_03_0",
-            "fire_base_4/fire_04_0", "fire_base_1/fire_01_0", "water_base_1/water_01_0", "water_base_4/water_04_0")
+# Segment k: its base and outer layer and its element, slot k its home.
+SEGMENT_ROWS = shared_tables.read_table(shared_tables.BARRIER_SEGMENTS_FILE)
+SEGMENTS = tuple(path for path, _ in SEGMENT_ROWS)
 # Button name -> the lowest slot of the block it turns.
-BUTTONS = (("amul_fire", 8), ("amul_water", 10), ("amul_air", 0), ("amul_earth", 2), ("whirligig", 5))
+BUTTONS = shared_tables.read_table(shared_tables.BARRIER_BUTTONS_FILE)
 AMULET_ELEMENTS = {"amul_fire": FIRE, "amul_water": WATER, "amul_air": AIR, "amul_earth": EARTH}
 GLOWS = ("glow_earth", "glow_air", "glow_water", "glow_fire")
 
 
 def element_of(segment):
-    return ELEMENTS.index(SEGMENTS[segment].split("_")[0])
+    return SEGMENT_ROWS[segment][1]
 
 
 def slot_at(slot):

@@ -8,6 +8,7 @@ drawn from the same points the game reads."""
 import math
 
 import paths
+import shared_tables
 from draw import canvas, label
 from formats import gtp, srf
 from PIL import ImageDraw
@@ -27,10 +28,11 @@ POINTS = 47
 # start on five of them and 8 stays free.
 ENDS = (1, 8, 15, 20, 30, 46)
 RING = [p for p in range(POINTS) if p not in ENDS]
-# name, start, goal, colour (the game's chip table)
-CHIPS = (("base", 20, 1, (200, 60, 50)), ("aircraft", 30, 15, (70, 120, 220)),
-         ("volcano", 15, 46, (230, 140, 40)), ("hut", 46, 20, (120, 180, 70)),
-         ("beach", 1, 30, (230, 210, 120)))
+CHIP_COLOURS = {"base": (200, 60, 50), "aircraft": (70, 120, 220), "volcano": (230, 140, 40),
+                "hut": (120, 180, 70), "beach": (230, 210, 120)}
+# name, start, goal, colour
+CHIPS = tuple((name, start, goal, CHIP_COLOURS[name])
+              for name, start, goal in shared_tables.read_table(shared_tables.GALLEY_CHIPS_FILE))
 CHIP_SIZE = 256
 # The token's middle inside its 256 x 256 picture, from the bottom left; a
 # destination click 20 pixels up and right of a point picks the point.

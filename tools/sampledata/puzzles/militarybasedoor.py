@@ -4,6 +4,7 @@ are laid on, and the glow under the hovered chip. The scene lays each chip
 where the game starts it, so the panel is shuffled from the first look,
 before the game (waiting for the wheel) takes it over."""
 
+import shared_tables
 from draw import canvas, label
 from PIL import ImageDraw
 
@@ -15,8 +16,8 @@ GLOW_SIZE = (64, 64)
 STEP = 64
 MARGIN = 0
 CHIP_COLOUR = (196, 168, 92)
-# The place of chip n (from 1) at the start, as the game deals them.
-START_PLACES = (11, 13, 3, 7, 2, 0, 8, 6, 15, 10, 5, 14, 4, 9, 12, 1)
+# The place of chip n (from 1) at the start.
+START_PLACES = shared_tables.read_table(shared_tables.DOOR_START_FILE)
 
 
 def place_at(host_at, place):

@@ -6,6 +6,7 @@ written from it, and the generator checks every step of it is a neighbour
 on the staggered grid the game reads."""
 
 import paths
+import shared_tables
 from draw import canvas
 from PIL import ImageDraw
 from puzzles.art import picture_files
@@ -40,8 +41,8 @@ ROUTE_COLOURS = "rgbrgbrgbrgb"
 # The other stones, row by row from row 0 ("." no stone); the route's stones
 # are written over them.
 OTHERS = ("bgr.grbg", "rbgrb.rg", "gr.bgrbr", "bgrgrbgb", "r.bgrbgr", "gbrg.bgb", "rgbrgbrg")
-EVEN = ((1, -1), (1, 1), (1, 0), (-1, 0), (0, -1), (0, 1))
-ODD = ((0, -1), (0, 1), (1, 0), (-1, 0), (-1, -1), (-1, 1))
+# The steps to a stone's neighbours on an even row and on an odd one.
+EVEN, ODD = shared_tables.read_table(shared_tables.SWITCHER_STEPS_FILE)
 
 
 def field():

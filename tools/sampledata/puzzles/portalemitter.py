@@ -9,6 +9,7 @@ that the cells in play lie in the close-up's frame, below its title and
 left of its close button."""
 
 import paths
+import shared_tables
 from draw import canvas, paint
 from PIL import ImageDraw
 from puzzles.art import picture_files
@@ -45,12 +46,16 @@ _PATHS = {
 }
 PATHS = {colour: [(x + LOW, y + LOW) for x, y in path] for colour, path in _PATHS.items()}
 
-# The start sluice by the first step, the far sluice by the last, and the
-# pieces between by (entry, exit) step; steps are cell-number differences.
-START = {1: 5, -1: 6, 10: 4, -10: 3}
-END = {1: 6, -1: 5, 10: 3, -10: 4}
-PIECES = {(1, 1): 8, (-1, -1): 8, (10, 10): 7, (-10, -10): 7, (10, 1): 12, (-10, 1): 10, (10, -1): 11,
-          (-10, -1): 9, (1, 10): 9, (-1, 10): 10, (1, -10): 11, (-1, -10): 12}
+# Per step: the piece it leaves by that piece's entry step, the start
+# sluice it leaves, the head it makes; steps are cell-number differences.
+STEPS = shared_tables.read_table(shared_tables.EMITTER_STEPS_FILE)
+# The entry steps in the order of a step row's pieces.
+ENTRIES = (1, -1, 10, -10)
+# The start sluice by the first step, the far sluice by the last (it opens
+# back the way the path came), and the pieces between by (entry, exit) step.
+START = {d: from_start for d, _, from_start, _ in STEPS}
+END = {-d: from_start for d, _, from_start, _ in STEPS}
+PIECES = {(entry, d): piece for d, by_entry, _, _ in STEPS for entry, piece in zip(ENTRIES, by_entry) if piece >= 0}
 
 
 def _index(cell):

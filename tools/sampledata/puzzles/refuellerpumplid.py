@@ -13,14 +13,15 @@ from PIL import ImageDraw
 from scenes.writer import node, numbers, xml_bytes
 
 import paths
+import shared_tables
 
 TYPE = "refueller_pump_lid"
 CONFIG = paths.data_path("data", "mini_games", "lamp_case", "config.xml")
 SIZE = 9
 DIRECTIONS = ("up", "right", "down", "left")
-STEPS = ((0, 1), (1, 0), (0, -1), (-1, 0))
+STEPS = shared_tables.read_table(shared_tables.LID_STEPS_FILE)
 # Button layer suffixes by direction.
-BUTTON_NUMBERS = ("03", "01", "04", "02")
+BUTTON_NUMBERS = shared_tables.read_table(shared_tables.LID_BUTTONS_FILE)
 # (name, start, finish, colour)
 # Start cells where the sheared grid falls on whole units, so the chips'
 # pictures are drawn texel for texel.

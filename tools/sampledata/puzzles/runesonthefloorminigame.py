@@ -7,6 +7,7 @@ floor is drawn from the game's own rib and rune tables, so every faint
 line is one the player can chalk."""
 
 import paths
+import shared_tables
 from draw import canvas
 from PIL import ImageDraw
 from scenes.writer import node
@@ -14,10 +15,8 @@ from scenes.writer import node
 TYPE = "lynns_room_minigame"
 RESOURCE_GROUP = "lynns_room_minigame"
 
-# The game's rib table, pairs of dot numbers in rib order.
-RIBS = ((1, 16), (1, 5), (10, 5), (10, 16), (2, 5), (2, 3), (5, 6), (6, 11), (6, 3), (6, 12), (9, 12),
-        (3, 9), (3, 4), (4, 7), (9, 7), (7, 13), (12, 13), (13, 14), (7, 8), (8, 14), (15, 14), (18, 14),
-        (15, 12), (15, 11), (11, 10), (11, 17), (16, 17), (16, 20), (19, 20), (19, 18), (19, 15), (19, 17))
+# Pairs of dot numbers in rib order.
+RIBS = shared_tables.read_table(shared_tables.RUNE_RIBS_FILE)
 # Dot centres on the floor (GUI units, y up): the outer ring and eight inner
 # dots, each well away from every rib it is not on.
 DOTS = {1: (240, 340), 5: (350, 319), 2: (431, 260), 3: (460, 180), 4: (431, 100), 7: (350, 41),
@@ -25,9 +24,10 @@ DOTS = {1: (240, 340), 5: (350, 319), 2: (431, 260), 3: (460, 180), 4: (431, 100
         10: (230, 280), 6: (350, 230), 9: (370, 130), 13: (250, 90), 12: (290, 160), 15: (150, 140),
         17: (120, 230), 11: (210, 200)}
 SCALE = 0.8
-# (picture, dot) pairs by rune: red, blue, green, with their tints.
-RUNES = (((5, 1), (2, 8), (231, 128, 102)), ((6, 2), (3, 18), (95, 155, 219)), ((4, 20), (1, 4), (47, 177, 139)))
 CHALK_COLOURS = {"red": (231, 128, 102), "green": (47, 177, 139), "blue": (95, 155, 219)}
+# (picture, dot) pairs by rune: red, blue, green, with their chalks' tints.
+RUNES = tuple(((pa, da), (pb, db), CHALK_COLOURS[chalk[len("chalk_"):]])
+              for pa, da, pb, db, chalk in shared_tables.read_table(shared_tables.RUNE_PICTURES_FILE))
 
 FLOOR_SIZE = (512, 512)
 # The floor's painted part: the frame inside its rim, up to its title.

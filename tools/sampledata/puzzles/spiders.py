@@ -22,6 +22,7 @@ from PIL import ImageDraw
 from scenes.writer import node, numbers, xml_bytes
 
 import paths
+import shared_tables
 
 TYPES = ("spiders_minigame", "doors_minigame")
 FOLDER = "rocks"
@@ -30,12 +31,18 @@ RESOURCES = paths.data_path(paths.MINI_GAMES, FOLDER, "resources.xml")
 ROCK_GROUP = "university_hallway_sub_doors_to_the_park"
 COLOURS = {"gold": (226, 184, 60), "bronze": (176, 110, 60), "silver": (196, 200, 210)}
 ROCKS = ["rock_%s_%d" % (colour, n) for colour in ("gold", "bronze", "silver") for n in range(1, 6)]
-# Rock index of the slot in each basket at the start, in table order.
-START = {"right": (9, 8, 7, 6, 5), "bottom": (10, 11, 12, 13, 14), "left": (0, 1, 2, 3, 4)}
 BASKETS = ("right", "bottom", "left")
-# The colour each basket wants, as the game tests it.
-BASKET_COLOURS = {"right": "gold", "bottom": "bronze", "left": "silver"}
-ARMS = ("tongs_2", "tongs_3", "tongs_1")  # positions 0, 1, 2
+# Per basket: the colour it wants, and per slot its layer, its rock at the
+# start and its rock in the solution.
+BASKET_ROWS = dict(zip(BASKETS, shared_tables.read_table(shared_tables.SPIDER_BASKETS_FILE)))
+# Rock index of the slot in each basket at the start, in table order.
+START = {basket: tuple(start for _, start, _ in slots) for basket, (_, slots) in BASKET_ROWS.items()}
+# The colour each basket wants: that of the rocks the solution lays in it.
+BASKET_COLOURS = {basket: ROCKS[slots[0][2]].split("_")[1] for basket, (_, slots) in BASKET_ROWS.items()}
+# The arms with the rocks they carry, by the basket they start at:
+# positions 0, 1, 2.
+ARMS = tuple((arm, rock) for arm, rock, _ in sorted(shared_tables.read_table(shared_tables.SPIDER_ARMS_FILE),
+                                                    key=lambda row: row[2]))
 ROCK_SIZE = 32
 ARM_WIDTH = 14
 SLOT_FRAMES = 26
@@ -303,13 +310,12 @@ def layers(host_at, layout=COUNTERWEIGHTS):
                  for i in range(5)]
         out.append(node(basket, {"position": numbers(*at), "size": "1 1"}, *slots))
     spider = [round(v) for v in centre(host_at, layout)]
-    for k, arm in enumerate(ARMS):
-        number = arm.split("_")[1]
+    for arm, rock in ARMS:
         # The rock an arm holds in front of it: under its closed jaws it was
         # all but hidden.
         out.append(node(arm, {"model": group + "/arm", "shader": group + "/arm", "position": numbers(*spider)}))
-        out.append(node("rock_tongs_" + number, {"model": group + "/carried", "shader": ROCK_GROUP + "/" + ROCKS[0],
-                                                 "position": numbers(*spider), "alpha": "0"}))
+        out.append(node(rock, {"model": group + "/carried", "shader": ROCK_GROUP + "/" + ROCKS[0],
+                               "position": numbers(*spider), "alpha": "0"}))
     out.append(node("selection_center", {"shader": group + "/body", "position": numbers(*corner(spider, CENTRE_SIZE)),
                                          "size": numbers(CENTRE_SIZE, CENTRE_SIZE)}))
     for basket in BASKETS:

@@ -9,6 +9,7 @@ place to the next."""
 import math
 
 import paths
+import shared_tables
 from draw import LABEL_FACE, canvas, label
 from formats.binary import Writer, tagged_file
 from PIL import ImageDraw, ImageFont
@@ -22,9 +23,13 @@ FRAMES = 93
 SIZE = (64, 64)
 TEXTURE = (128, 128)
 RADIUS = 80.0
-PICTURE_LAYERS = ["pic_00", "pic_01", "pic_02", "pic_22", "pic_10", "pic_20", "pic_21"]
-PLACE_NAMES = ["00", "01", "02", "22", "10", "20", "21"]
-START = [6, 5, 4, 0, 2, 1, 3]
+# Per place: its picture's layer, its final and glow layers, its picture at the start.
+PLACE_ROWS = shared_tables.read_table(shared_tables.DRAWER_PLACES_FILE)
+PICTURE_LAYERS = [picture[len("pics/"):] for picture, _, _, _ in PLACE_ROWS]
+PLACE_NAMES = [final[len("final_"):] for _, final, _, _ in PLACE_ROWS]
+# Per ring: its buttons by direction, its places, and per direction and
+# place of the ring the first and last frame the picture there plays.
+RING_ROWS = shared_tables.read_table(shared_tables.DRAWER_RINGS_FILE)
 COLOURS = [(220, 80, 70), (240, 170, 60), (230, 220, 80), (90, 190, 90), (70, 170, 220), (110, 100, 220),
            (200, 90, 200)]
 
@@ -40,9 +45,19 @@ C2 = _polar(C1, 150, 2 * RADIUS)
 C0 = _polar(C1, 30, 2 * RADIUS)
 # Ring centre and, per place of the ring in table order, its angle there.
 RINGS = [(C0, {3: 210, 5: 90, 6: -30}), (C1, {2: 150, 3: 30, 4: -90}), (C2, {0: 90, 1: 210, 2: -30})]
+
+
+def _track(places, frames):
+    """A ring's track: its first frame and the places every ten frames on,
+    back to the first; the forward range of a place starts where a picture
+    stands on it."""
+    starts = sorted((first, place) for place, (first, _) in zip(places, frames[0]))
+    return (starts[0][0], [place for _, place in starts] + [starts[0][1]])
+
+
 # Keyframes of each ring's track: its first frame and the places every ten frames on.
-TRACKS = [(0, [6, 3, 5, 6]), (31, [3, 4, 2, 3]), (62, [2, 0, 1, 2])]
-BUTTONS = [("button_02", "button_01"), ("button_03", "button_04"), ("button_06", "button_05")]
+TRACKS = [_track(places, frames) for _, places, frames in RING_ROWS]
+BUTTONS = [buttons for buttons, _, _ in RING_ROWS]
 
 
 def place_centre(place):

@@ -11,17 +11,20 @@ from PIL import ImageDraw
 from scenes.writer import node, numbers, xml_bytes
 
 import paths
+import shared_tables
 
 TYPE = "temple_gate"
 FOLDER = "temple_gate"
 RESOURCES = paths.data_path(paths.MINI_GAMES, FOLDER, "resources.xml")
 MODEL = paths.data_path(paths.MINI_GAMES, FOLDER, "models", "totem.kxm")
-NAMES = ("1_1", "1_2", "1_3", "2_1", "2_2", "3_1", "3_2", "3_3", "4_1", "4_2", "5_1", "5_2", "5_3")
-EDGES = ((0, 3), (1, 3), (1, 4), (2, 4), (3, 4), (3, 5), (3, 6), (4, 7), (5, 8), (6, 9), (7, 9), (8, 10), (8, 11),
-         (9, 11), (9, 12))
-# The place the model stands on at every fifth frame, from the game's path table.
-KEY_PLACES = (0, 3, 1, 4, 2, 10, 8, 11, 9, 12, 9, 7, 4, 3, 5, 8, 9, 6, 3)
+NAMES = tuple(row[3] for row in shared_tables.read_table(shared_tables.TOTEM_PLACES_FILE))
+# Per path: its two places and the model's frame at each.
+PATHS = shared_tables.read_table(shared_tables.TOTEM_PATHS_FILE)
+EDGES = tuple((a, b) for a, b, _, _ in PATHS)
 FRAMES = 91
+# The place the model stands on at every fifth frame, from the paths' frames.
+KEY_PLACES = tuple({frame: place for a, b, fa, fb in PATHS for place, frame in ((a, fa), (b, fb))}[f]
+                   for f in range(0, FRAMES, 5))
 SPEED = 20.0
 TOTEM_SIZE = (32, 64)
 GLOW_SIZE = 64

@@ -12,6 +12,7 @@ not the chips."""
 import math
 
 import paths
+import shared_tables
 from draw import canvas, label
 from PIL import ImageDraw
 from scenes.writer import node, numbers, xml_bytes
@@ -29,9 +30,11 @@ PICTURE = (128, 128)
 # Where the game puts a chip's click zone: this far from the chip's corner.
 ZONE_OFFSET = (83, 78)
 ZONE = (28, 28)
-START_SLOTS = [0, 2, 3, 4, 1]
-# The game's grooves: pairs of neighbouring sockets.
-GROOVES = ((1, 2), (1, 6), (1, 7), (2, 3), (3, 4), (3, 6), (3, 7), (4, 5), (5, 6), (5, 7))
+# The socket (from 0) each chip starts in.
+START_SLOTS = shared_tables.read_table(shared_tables.CABINET_START_FILE)
+# The grooves: pairs of neighbouring sockets, the lower first.
+GROOVES = tuple((a, b) for a, joined in enumerate(shared_tables.read_table(shared_tables.CABINET_GROOVES_FILE), 1)
+                for b in joined if a < b)
 # The plate stands clear of its frame's rim below and of the title above.
 RING_CENTRE = (256, 252)
 RING_RADIUS = 176

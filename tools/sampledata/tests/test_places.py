@@ -866,13 +866,10 @@ class PuzzleLooksTest(unittest.TestCase):
         self.assertFalse(sky[top:bottom, left - 40].any() or sky[top:bottom, right + 40].any())
 
     def test_each_drawer_arrow_turns_its_ring_the_way_it_points(self):
-        # The game's table: per ring its two buttons and, per direction, the
-        # frame ranges its pictures play.
-        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "game", "minigames",
-                              "subdrawer", "Gameplay.h")
-        with open(source, encoding="utf-8") as f:
-            table = re.search(r"kRingTable = \{\{(.*?)\n\}\};", f.read(), re.S).group(1)
-        rows = re.findall(r'\{\{"(\w+)", "(\w+)"\}, \{[\d, ]+\}, \{\{\{\{\{(\d+), (\d+)\}', table)
+        # The game's table: per ring its two buttons and the frame range the
+        # picture on its first place plays in the first direction.
+        rows = [(forward, backward, frames[0][0][0], frames[0][0][1])
+                for (forward, backward), _, frames in subdrawer.RING_ROWS]
         self.assertEqual(len(rows), len(subdrawer.RINGS))
         drawn = {path: (at, picture) for path, at, _, picture, _ in subdrawer.layers(places.HOST_AT)
                  if path.startswith("button_")}
@@ -885,7 +882,7 @@ class PuzzleLooksTest(unittest.TestCase):
                     x, y = corners[frame]
                     return math.degrees(math.atan2(y + subdrawer.SIZE[1] / 2 - cy, x + subdrawer.SIZE[0] / 2 - cx))
 
-                turn = (angle(int(last)) - angle(int(first)) + 180) % 360 - 180
+                turn = (angle(last) - angle(first) + 180) % 360 - 180
                 # The button the first direction plays: ▶ (on the right) turns
                 # clockwise, ◀ (on the left) anticlockwise.
                 right = subdrawer.draw_button(0).tobytes()
@@ -1000,13 +997,8 @@ class PuzzleLooksTest(unittest.TestCase):
                 self.assertEqual(int(covered[int(round((ay + by) / 2)), int(round((ax + bx) / 2))]), 0)
 
     def test_the_sky_charts_regions_border_as_the_game_checks(self):
-        # The game's own table, as its source holds it.
-        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "game", "minigames",
-                              "colormap", "Gameplay.cpp")
-        with open(source, encoding="utf-8") as f:
-            table = re.search(r"kNeighbours = \{\{(.*?)\}\};", f.read(), re.S).group(1)
-        checked = tuple(tuple(int(n) for n in row.split(",")) for row in re.findall(r"\{([\d, ]+)\}", table))
-        self.assertEqual(checked, colormap.NEIGHBOURS)
+        # The table the game checks by.
+        checked = colormap.NEIGHBOURS
         borders = {(a, b) for a, row in enumerate(checked, 1) for b in row if a < b}
         self.assertEqual({(b, a) for a, row in enumerate(checked, 1) for b in row if a > b}, borders)
         # Each region's click area and each of its colours cover its shape

@@ -11,6 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import models  # noqa: E402
+import shared_tables  # noqa: E402
 import numpy as np  # noqa: E402
 from PIL import Image, ImageDraw  # noqa: E402
 import validate  # noqa: E402
@@ -780,6 +781,50 @@ class HintRingTest(unittest.TestCase):
                 self.assertEqual(len(problems), reported, problems)
                 if reported:
                     self.assertIn("ring round open_desk takes in open_cabinet", problems[0])
+
+
+class SharedTableTest(unittest.TestCase):
+    """The rows a mini-game's table file gives the game's compiler are the
+    rows the generator reads, or the file is refused."""
+
+    def test_rows_read_as_the_compiler_reads_them(self):
+        cases = {
+            "numbers, signed": ("  {+1, -2}, {30, 0},\n", ((1, -2), (30, 0))),
+            "nested lists, one number long": ("{{1, 2}, {7}}, {{3}, {}}", (((1, 2), (7,)), ((3,), ()))),
+            "strings keep braces, commas and slashes": ('{"a}", "b, c"}, "pics/pic_00"',
+                                                        (("a}", "b, c"), "pics/pic_00")),
+            "a string is not a number": ('"1", 1', ("1", 1)),
+            "comments and blank lines": ("// head, {1}\n\n  7, // seven\n  8\n", (7, 8)),
+            "empty strings": ('"",\n" "', ("", " ")),
+        }
+        for name, (text, rows) in cases.items():
+            with self.subTest(name):
+                self.assertEqual(shared_tables.parse_table("t.inc", text), rows)
+
+    def test_what_the_reader_cannot_follow_is_refused_naming_the_line(self):
+        cases = {
+            "a missing brace": ("{1, 2},\n{3, 4", "t.inc:end: unbalanced braces"),
+            "a brace too many": ("{1, 2}},", "t.inc:1: unbalanced braces"),
+            "a missing comma": ("{1, 2}\n{3, 4}", "t.inc:2: a comma is missing"),
+            "adjacent strings": ('"ab" "cd"', "t.inc:1: a comma is missing"),
+            "an empty item": ("1,, 2", "t.inc:1: an empty item"),
+            "a name": ("{1, Red}", "t.inc:1: not part of a table: Red}"),
+            "a fraction": ("0.5", "t.inc:1: not part of a table: .5"),
+            "an escape": ('"a\\"b"', 't.inc:1: not part of a table: "a\\"b"'),
+            "a block comment": ("/* rows */ 1", "t.inc:1: not part of a table: /* rows */ 1"),
+        }
+        for name, (text, message) in cases.items():
+            with self.subTest(name):
+                with self.assertRaises(ValueError) as raised:
+                    shared_tables.parse_table("t.inc", text)
+                self.assertEqual(str(raised.exception), message)
+
+    def test_every_named_table_reads(self):
+        files = {name: path for name, path in vars(shared_tables).items() if name.endswith("_FILE")}
+        self.assertIn("MAZE_ROWS_FILE", files)
+        for name, path in files.items():
+            with self.subTest(name):
+                self.assertTrue(shared_tables.read_table(path))
 
 
 if __name__ == "__main__":

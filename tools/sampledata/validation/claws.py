@@ -1,10 +1,11 @@
 """The rock a claw holds shows: it is drawn in front of the arm that holds
 it, whose closed jaws would otherwise hide it."""
 
+import shared_tables
 from validation.scenes import scene_layer_sections
 
 # The arms and the rocks they carry, as the game pairs them.
-ARMS = {"tongs_1": "rock_tongs_1", "tongs_2": "rock_tongs_2", "tongs_3": "rock_tongs_3"}
+ARMS = {arm: rock for arm, rock, _ in shared_tables.read_table(shared_tables.SPIDER_ARMS_FILE)}
 
 
 def held_rock_problems(scene, names):
