@@ -142,7 +142,8 @@ TEST_F(SamplePuzzles, TheMoonDialStartsWithTheMoonHomeAndItsArrowsFadedOut) {
                          TheGame::AlchemistRitual::Gameplay::CellPosition(TheGame::AlchemistRitual::Gameplay::kStartCell);
     Paint("moon", moon);
     Paint("moon_glow", moon);
-    PaintCloseButton({"hinge"});
+    // The oiled hinge has made way for the board laid over the door.
+    PaintCloseButton({});
     ExpectBoard("moon_dial_start");
 }
 
