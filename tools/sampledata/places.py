@@ -962,9 +962,12 @@ def _loft():
 DOME_SLIT = (looks.DOME_WINDOW[2] - looks.DOME_WINDOW[0]) // 2
 
 
-def _dome():
-    # The ladder goes down through the trapdoor in the floor.
-    pixels = paint.dome(SCREEN, 41, slit=DOME_SLIT, hatch=(-1.5, -0.13, 0.34, 0.26))
+# The trapdoor in the dome's floor the ladder goes down through.
+DOME_HATCH = (-1.5, -0.13, 0.34, 0.26)
+
+
+def _dome(hatch=DOME_HATCH):
+    pixels = paint.dome(SCREEN, 41, slit=DOME_SLIT, hatch=hatch)
     paint.light(pixels, (512, 330), 300, (60, 50, 30), 1.0)
     paint.rug(pixels, (300, 540, 720, 700), 42, colour=(50, 60, 110))
     return pixels
@@ -1024,8 +1027,14 @@ def room_picture(place_name):
     return room.convert("RGB")
 
 
-def _painted(place_name):
-    pixels = PAINTERS[place_name]()
+def draw_dome_without_hatch():
+    """The dome as the main menu shows it behind its buttons: no ladder
+    stands in its trapdoor there, so its floor is whole."""
+    return _painted("jx_dome", lambda: _dome(hatch=None))
+
+
+def _painted(place_name, painter=None):
+    pixels = (painter or PAINTERS[place_name])()
     paint.vignette(pixels)
     picture = canvas(*BACKGROUND_SIZE, (0, 0, 0, 255)).convert("RGB")
     picture.paste(paint.to_picture(pixels), (0, BACKGROUND_SIZE[1] - SCREEN[1]))

@@ -270,7 +270,6 @@ MENU_BACKGROUND_SIZE = (1024, 1024)
 # the buttons and the title stand out against it.
 MENU_WALL = (24, 28, 64)
 MENU_WALL_SHARE = 0.5
-MENU_PLACE = "jx_dome"
 MENU_TITLE_SIZE = (512, 128)
 # Centred between the columns, under the visitor's plate at the left.
 MENU_TITLE_POSITION = (256, 560)
@@ -313,7 +312,7 @@ def menu_picture_path(name):
 def menu_background():
     import places  # the places' pictures come from a module that loads late
     width, height = MENU_BACKGROUND_SIZE
-    house = places.draw_background(MENU_PLACE)
+    house = places.draw_dome_without_hatch()
     wall = canvas(width, height, MENU_WALL + (255,)).convert("RGB")
     return Image.blend(house.convert("RGB"), wall, MENU_WALL_SHARE)
 
