@@ -431,8 +431,10 @@ def main_menu_scene():
     for button in buttons:
         if button.tag in SWITCHED_BUTTONS:
             button.set("maps", SWITCHED_BUTTONS[button.tag] + "_map")
+    # The program writes the score here once a visitor is chosen; until
+    # then it stays empty.
     score = node("scores_text", {"type": "text_label", "font": "sans16", "alignment_h": "center",
-                                 "alignment_v": "center", "text_color": "1 0.86 0.55 1", "text": SCORE_TEXT_ID,
+                                 "alignment_v": "center", "text_color": "1 0.86 0.55 1",
                                  "position": "16 6", "size": "224 26"})
     name = node("profile_name_text", {"type": "text_label", "font": "sans16", "alignment_h": "center",
                                       "alignment_v": "center", "text_color": "1 1 1 1", "position": "16 34",
