@@ -1329,10 +1329,10 @@ def script_section(place, scene):
                      node("diary_notes", {"file_name": paths.relative(path, paths.DIARY_NOTES_SCRIPT)})))
 
 
-def scene_root(place, scene, layers, animations=(), maps=()):
+def scene_root(place, scene, layers, animations=(), maps=(), offset=(0, 0)):
     path = scene_path(place, scene)
     return xml_bytes(node(scene, {"include": paths.relative(path, paths.INCLUDE_LIBRARY)},
-                          node("layers", None, *layers),
+                          node("layers", {"offset": numbers(*offset)} if any(offset) else None, *layers),
                           node("animations", {"include": common.ALIAS}, *animations),
                           node("maps", {"include": common.ALIAS}, *maps),
                           script_section(place, scene)))
@@ -1538,16 +1538,20 @@ def close_at(close_up):
     return (x + w - CLOSE_SIZE[0] - 8, y + h - CLOSE_SIZE[1] - 8)
 
 
-# Puzzles whose board reaches the comment strip: the title stands below it.
-TITLE_BELOW = {colonyofants.TYPE}
+# Close-ups that stand lower on the screen than their layers' places, by
+# puzzle type: the beetle maze's board, which the game keeps up to the
+# comment strip, leaves its title room above it so.
+SHIFTED = {colonyofants.TYPE: colonyofants.SHIFT}
+
+
+def shift(close_up):
+    return SHIFTED.get(close_up.mini_game.type, 0) if close_up.mini_game else 0
 
 
 def title_box(close_up):
-    """The title strip, clear of the close button."""
+    """The title strip at the frame's top, clear of the close button."""
     (x, y), (w, h) = frame_box(close_up)
     inset = TITLE_INSET + CLOSE_SIZE[0]
-    if close_up.mini_game and close_up.mini_game.type in TITLE_BELOW:
-        return (x + inset, y + TITLE_INSET), (w - 2 * inset, TITLE_HEIGHT)
     return (x + inset, y + h - TITLE_INSET - TITLE_HEIGHT), (w - 2 * inset, TITLE_HEIGHT)
 
 
@@ -1685,7 +1689,9 @@ def hidden_until(close_up):
 def close_up_scene(place, close_up):
     frame_at, frame_size = frame_layer(close_up)
     title_at, title_size = title_box(close_up)
-    layers = [node("tarquell", {"shader": "subscreens/tarquell", "position": "0 0", "size": numbers(*SCREEN)}),
+    # The dimmer over the whole screen, wherever the close-up stands.
+    layers = [node("tarquell", {"shader": "subscreens/tarquell", "position": "0 0",
+                                "size": numbers(SCREEN[0], SCREEN[1] + shift(close_up))}),
               node("frame", {"shader": shader_name(place, close_up.name), "position": numbers(*frame_at),
                              "size": numbers(*frame_size)}),
               node("title", {"type": "text_label", "font": TITLE_FONT, "text": game.close_up_title(close_up.name),
@@ -1784,7 +1790,7 @@ def close_up_scene(place, close_up):
     if (hidden_until(close_up) and close_up.mini_game.name in GIVES_WAY) or close_up.name in rules.CLUES_UNTIL:
         animations.append(node(VANISH_ANIMATION, None, node("fade", {"time": "0.5", "alpha": "1 0"}),
                                node("window", {"enabled": "0"})))
-    return scene_root(place, close_up.name, layers, animations)
+    return scene_root(place, close_up.name, layers, animations, offset=(0, -shift(close_up)))
 
 
 def lua_table(name, pairs):

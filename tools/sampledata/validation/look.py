@@ -279,7 +279,10 @@ def check_close_up_frame(tree, scene_path, shaders, notices=()):
                 if box:
                     drawn[prefix + layer.tag] = box
             visit(layer, at, prefix + layer.tag + "/")
-    visit(section, (0.0, 0.0), "")
+    # The layers' offset moves the whole close-up on the screen, where the
+    # HUD's notices and strips stand.
+    origin = tuple(float(v) for v in (section.get("offset") or "0 0").split())
+    visit(section, origin, "")
     frame = drawn.pop("frame", None)
     if frame is None:
         tree.problems.append("%s: its frame draws nothing" % scene_path)
@@ -288,7 +291,7 @@ def check_close_up_frame(tree, scene_path, shaders, notices=()):
     # A stub's board is the tests' stand-in, passed by its button, not one
     # a player reads: only the HUD's notices are held to it.
     if section.find(game.SOLVE_LAYER) is None:
-        notices = list(notices) + [("its caption " + layer.tag, _box(layer))
+        notices = list(notices) + [("its caption " + layer.tag, _box(layer, origin))
                                    for layer in section if layer.tag in CAPTIONS]
     # A puzzle's pieces: what its host and the layers it brings draw; the
     # close-up's props (its buttons, items and drop zones) stand in a row of
@@ -298,7 +301,7 @@ def check_close_up_frame(tree, scene_path, shaders, notices=()):
     # An item shown fitted on its drop zone stands with the zone.
     props |= {name + "_fitted" for name in props}
     title = section.find("title")
-    title = _box(title) if title is not None else None
+    title = _box(title, origin) if title is not None else None
     if title is not None:
         tree.problems.extend(title_strip_problems(scene_path, frame, title, [
             (n, b) for n, b in layers if n.split("/")[0] in props]))
