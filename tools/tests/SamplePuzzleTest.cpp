@@ -258,6 +258,15 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
     EXPECT_TRUE(near(beetle + Vector2(0.0f, 28.0f), TestSupport::Rgb{220, 200, 120}));
     for (const Vector2& walled : {Vector2(-24.1f, 0.0f), Vector2(24.1f, 0.0f), Vector2(0.0f, -28.0f)})
         EXPECT_TRUE(near(beetle + walled, TestSupport::Rgb{120, 96, 62})) << walled.x << ", " << walled.y;
+    // Each arrow takes the pointer where it shows: the game tests the
+    // pointer against its place in its container, as if their layer stood
+    // at the screen's corner, whatever the close-up's shift.
+    for (size_t i = 0; i < 4; ++i) {
+        const Kestrix::GUIWindow* shown = game->GetButton(i).GetSprite(0)->GetControl();
+        const Vector2 middle = shown->GetAbsolutePosition() + Vector2(shown->GetSize().x, shown->GetSize().y) * 0.5f;
+        EXPECT_TRUE(game->GetButton(i).IsOver(0, middle)) << "arrow " << i;
+        EXPECT_NEAR(middle.y, i < 2 ? beetle.y : beetle.y + (i == 2 ? 28.0f : -28.0f), 1.0f) << "arrow " << i;
+    }
     // The title above the board, below the comment strip.
     const Kestrix::GUIWindow* title = scene->GetLayer("title")->GetHoverWindow();
     ASSERT_TRUE(title);
