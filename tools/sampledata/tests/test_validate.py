@@ -308,13 +308,15 @@ class TheLookTest(unittest.TestCase):
                                               "past its frame"),
             "a piece under the frame's rim": ([board, ("token", (400, 124, 464, 188))], "past its frame"),
             "a piece over the title": ([board, ("token", (500, 560, 564, 624))], "over the title"),
+            # The beetle maze's title stood under its board.
+            "a title below the board": ([("board", (388, 200, 686, 600))], "above the title", (300, 140, 772, 180)),
             "the pieces off the middle": ([("board", (250, 200, 650, 560))], "off the middle"),
             "a board inside, its pieces to one side": ([board] + tokens + [("arrow", (236, 300, 268, 332))],
                                                        "off the middle"),
         }
-        for name, (pieces, words) in cases.items():
+        for name, (pieces, words, *strip) in cases.items():
             with self.subTest(name):
-                problems = validate.board_problems("seal", frame, title, pieces)
+                problems = validate.board_problems("seal", frame, strip[0] if strip else title, pieces)
                 self.assertTrue(problems)
                 for problem in problems:
                     self.assertIn(words, problem)

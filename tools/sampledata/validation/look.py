@@ -166,6 +166,10 @@ def board_problems(scene, frame, title, pieces):
         elif title and x0 < title[2] - 0.5 and x1 > title[0] + 0.5 and y0 < title[3] - 0.5 and y1 > title[1] + 0.5:
             problems.append("%s: %s at (%g %g %g %g) lies over the title (%g %g %g %g)" % (
                 scene, name, x0, y0, x1, y1, *title))
+        elif title and y0 >= title[3] - 0.5:
+            # Every board's title stands at its top.
+            problems.append("%s: %s at (%g %g %g %g) stands above the title (%g %g %g %g)" % (
+                scene, name, x0, y0, x1, y1, *title))
     # Centred once every piece is in: one past the frame says it already.
     if pieces and not problems:
         left = min(box[0] for _, box in pieces)
