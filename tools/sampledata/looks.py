@@ -476,7 +476,8 @@ def _tipped(scales):
 
 def _laid_mosaic(mat):
     """The porch mosaic laid: its tiles brighter, the dark joints between
-    them and its edge pale gold, and the fire it gave burning in its middle."""
+    them and its edge pale gold. The fire token it gives goes straight to
+    the bar, so nothing of it is left on the mosaic."""
     pixels = np.asarray(mat, np.float64).copy()
     shown = pixels[:, :, 3] >= 128
     joints = shown & (pixels[:, :, :3].max(axis=2) < 90)
@@ -490,12 +491,6 @@ def _laid_mosaic(mat):
         ends = [np.flatnonzero(shown[y]) for y in (top, bottom)]
         draw.polygon([(ends[0][0], top), (ends[0][-1], top), (ends[1][-1], bottom), (ends[1][0], bottom)],
                      outline=GOLD_JOINT + (255,), width=3)
-        # The fire token's flame over the mosaic's middle.
-        cx, cy, r = mat.width / 2, (top + bottom) / 2, (bottom - top) * 0.2
-        for scale, colour in ((1.0, (236, 96, 40)), (0.6, (255, 200, 70))):
-            k = r * scale
-            draw.polygon([(cx, cy - 1.6 * k), (cx + k, cy), (cx, cy + k * 0.9), (cx - k, cy)], fill=colour + (255,))
-            draw.ellipse((cx - k, cy - k * 0.6, cx + k, cy + k * 0.9), fill=colour + (255,))
     return picture
 
 

@@ -258,11 +258,12 @@ def close_up_props(close_up):
     for name, attributes in quest_layers(close_up.name).items():
         named.setdefault(name, {}).update(attributes)
     named = with_script_layers(close_up.name, list(named.items()))
-    positions = row_positions(len(named), close_up_row(close_up), step=(144, 80), columns=3)
+    positions = row_positions(len(named), CLOSE_UP_ROW, step=(144, 80), columns=3)
     placed = PROP_PLACES.get(close_up.name, {})
     props = []
     for (name, attributes), at in zip(named, positions):
         box = placed.get(name, at)
+        box = box(close_up) if callable(box) else box
         props.append(Prop(name, box[:2], box[2:] or PROP_SIZE, **attributes))
     # An item fitted to its drop zone shows there, hidden until it is; it
     # lies under the zone, which keeps taking the item, and the zone draws
@@ -290,13 +291,31 @@ def fitted_layer(close_up):
 DESK_DRAWERS = (FRAME_AT[0], FRAME_AT[1] + 14, FRAME_SIZE[0], 128)
 
 
-# Props that stand on what their close-up shows, at their size where it is
-# not a prop's: the desk's chart frame on its leather; the empty frame the
+# The front door's leaf in its close-up's frame, as insets from the
+# frame's picture (left, top, right, bottom; picture rows run down).
+FRONT_DOOR_LEAF = (40, 92, 64, 24)
+HINGE_SIZE = (64, 64)
+# How far below the leaf's top edge the hinge's middle stands.
+HINGE_DROP = 64
+
+
+def front_door_hinge(close_up):
+    """The hinge across the leaf's left edge, one leaf on the door and one
+    on the frame, near the leaf's top."""
+    (x, y), (w, h) = frame_box(close_up)
+    left, top = x + FRONT_DOOR_LEAF[0], y + h - FRONT_DOOR_LEAF[1]
+    return (left - HINGE_SIZE[0] // 2, top - HINGE_DROP - HINGE_SIZE[1] // 2) + HINGE_SIZE
+
+
+# Props that stand on what their close-up shows (a function of the close-up
+# where it depends on its frame), at their size where it is not a prop's:
+# the front door's hinge on its leaf; the desk's chart frame on its leather; the empty frame the
 # torn chart's pieces are laid in, where the chart is mended; the cabinet's
 # lock parts in the lock plate's lower corners, clear of the plate the
 # puzzle draws in front of them.
 PROP_PLACES = {"jx_loft_sub_desk": {"open_desk_chart": (FRAME_AT[0] + 200, FRAME_AT[1] + 330),
                                     "desk_drawers": DESK_DRAWERS},
+               "jx_porch_sub_door": {"hinge": front_door_hinge},
                "jx_loft_sub_desk_chart": {"desk_frame": HOST_AT + HOST_SIZE},
                "jx_loft_sub_cabinet": {"cabinet_lock_a": (FRAME_AT[0] + 8, FRAME_AT[1] + 8),
                                        "cabinet_lock_b": (FRAME_AT[0] + FRAME_SIZE[0] - 8 - PROP_SIZE[0],
@@ -943,9 +962,12 @@ def _loft():
 DOME_SLIT = (looks.DOME_WINDOW[2] - looks.DOME_WINDOW[0]) // 2
 
 
-def _dome():
-    # The ladder goes down through the trapdoor in the floor.
-    pixels = paint.dome(SCREEN, 41, slit=DOME_SLIT, hatch=(-1.5, -0.13, 0.34, 0.26))
+# The trapdoor in the dome's floor the ladder goes down through.
+DOME_HATCH = (-1.5, -0.13, 0.34, 0.26)
+
+
+def _dome(hatch=DOME_HATCH):
+    pixels = paint.dome(SCREEN, 41, slit=DOME_SLIT, hatch=hatch)
     paint.light(pixels, (512, 330), 300, (60, 50, 30), 1.0)
     paint.rug(pixels, (300, 540, 720, 700), 42, colour=(50, 60, 110))
     return pixels
@@ -1005,8 +1027,14 @@ def room_picture(place_name):
     return room.convert("RGB")
 
 
-def _painted(place_name):
-    pixels = PAINTERS[place_name]()
+def draw_dome_without_hatch():
+    """The dome as the main menu shows it behind its buttons: no ladder
+    stands in its trapdoor there, so its floor is whole."""
+    return _painted("jx_dome", lambda: _dome(hatch=None))
+
+
+def _painted(place_name, painter=None):
+    pixels = (painter or PAINTERS[place_name])()
     paint.vignette(pixels)
     picture = canvas(*BACKGROUND_SIZE, (0, 0, 0, 255)).convert("RGB")
     picture.paste(paint.to_picture(pixels), (0, BACKGROUND_SIZE[1] - SCREEN[1]))
@@ -1048,11 +1076,12 @@ def _draw_desk(panel, seed):
 def _draw_front_door(panel, seed):
     """The front door's inner face, filling the frame until the moon dial
     that the oil frees is laid over it: four dark panels round a rail, a
-    brass knob and the round plate where the dial turns; its hinge stands
-    in the corner above, beside the clue."""
+    brass knob and the round plate where the dial turns; its hinge is a
+    prop on the leaf's left edge (front_door_hinge)."""
     w, h = panel.size
     # The dial's board covers the leaf from its top edge down.
-    leaf = (40, 92, w - 64, h - 24)
+    left, top, right, bottom = FRONT_DOOR_LEAF
+    leaf = (left, top, w - right, h - bottom)
     panel.alpha_composite(paint.board((leaf[2] - leaf[0], leaf[3] - leaf[1]), seed, (92, 56, 30)), leaf[:2])
     draw = ImageDraw.Draw(panel)
     half = (leaf[2] - leaf[0] - 120) // 2
@@ -1086,10 +1115,9 @@ CLUE_BANDS = {"qk_pond_sub_sluice": (226, 52)}
 # the clue, as (left and right insets from the frame's sides, bottom,
 # height): the weather seal's, below its board and beside the dish.
 # The front door's, in one line between its title and the top of its leaf,
-# where the moon dial's board is laid, and between the hinge and the close
-# button.
+# where the moon dial's board is laid.
 CLUE_CORNERS = {"jx_dome_sub_seal": (elementsbarrier.TYPE, (204, 16, 150, 70)),
-                "jx_porch_sub_door": (moon_dial.TYPE, (148, 76, 634, 28))}
+                "jx_porch_sub_door": (moon_dial.TYPE, (76, 76, 634, 28))}
 # Where a board fills a plain frame from side to side, its frame is wider
 # and the clue stands in its left margin, beside the board, on the frame's
 # own panel: (left inset, bottom, width, height).
@@ -1301,10 +1329,10 @@ def script_section(place, scene):
                      node("diary_notes", {"file_name": paths.relative(path, paths.DIARY_NOTES_SCRIPT)})))
 
 
-def scene_root(place, scene, layers, animations=(), maps=()):
+def scene_root(place, scene, layers, animations=(), maps=(), offset=(0, 0)):
     path = scene_path(place, scene)
     return xml_bytes(node(scene, {"include": paths.relative(path, paths.INCLUDE_LIBRARY)},
-                          node("layers", None, *layers),
+                          node("layers", {"offset": numbers(*offset)} if any(offset) else None, *layers),
                           node("animations", {"include": common.ALIAS}, *animations),
                           node("maps", {"include": common.ALIAS}, *maps),
                           script_section(place, scene)))
@@ -1510,31 +1538,21 @@ def close_at(close_up):
     return (x + w - CLOSE_SIZE[0] - 8, y + h - CLOSE_SIZE[1] - 8)
 
 
-def board_fills_frame(close_up):
-    return bool(close_up.mini_game) and close_up.mini_game.type == moon_dial.TYPE
+# Close-ups that stand lower on the screen than their layers' places, by
+# puzzle type: the beetle maze's board, which the game keeps up to the
+# comment strip, leaves its title room above it so.
+SHIFTED = {colonyofants.TYPE: colonyofants.SHIFT}
 
 
-# Puzzles whose board reaches the comment strip: the title stands below it.
-TITLE_BELOW = {colonyofants.TYPE}
+def shift(close_up):
+    return SHIFTED.get(close_up.mini_game.type, 0) if close_up.mini_game else 0
 
 
 def title_box(close_up):
-    """The title strip, clear of the close button and, where the board
-    fills the frame, of the props standing in the strip's left end."""
+    """The title strip at the frame's top, clear of the close button."""
     (x, y), (w, h) = frame_box(close_up)
-    inset = TITLE_INSET + (PROP_SIZE[0] if board_fills_frame(close_up) else CLOSE_SIZE[0])
-    if close_up.mini_game and close_up.mini_game.type in TITLE_BELOW:
-        return (x + inset, y + TITLE_INSET), (w - 2 * inset, TITLE_HEIGHT)
+    inset = TITLE_INSET + CLOSE_SIZE[0]
     return (x + inset, y + h - TITLE_INSET - TITLE_HEIGHT), (w - 2 * inset, TITLE_HEIGHT)
-
-
-def close_up_row(close_up):
-    """Where a close-up's props start: below its puzzle, or at the title
-    strip's left end where the board fills the frame."""
-    if board_fills_frame(close_up):
-        (x, y), (w, h) = frame_box(close_up)
-        return (x + TITLE_INSET, y + h - TITLE_INSET - PROP_SIZE[1] + 4)
-    return CLOSE_UP_ROW
 
 
 # Puzzles whose pieces spread past a plain host: a painted board under the
@@ -1647,8 +1665,9 @@ APPEAR_ANIMATION = "puzzle_appear"
 REVEALED_WITH = {moon_dial.TYPE: list(moon_dial.REVEALED)}
 # Layers a puzzle takes the place of as it appears, by puzzle: they fade
 # and take no more clicks. The torn chart's empty frame gives way to it, the
-# door's word on its stuck hinge to the moon dial.
-GIVES_WAY = {"torn_chart": ("desk_frame",), "moon_dial": ("clue",)}
+# door's word on its stuck hinge and the hinge itself (on the leaf's edge,
+# where the dial's board is laid) to the moon dial.
+GIVES_WAY = {"torn_chart": ("desk_frame",), "moon_dial": ("clue", "hinge")}
 VANISH_ANIMATION = "puzzle_vanish"
 
 
@@ -1670,7 +1689,9 @@ def hidden_until(close_up):
 def close_up_scene(place, close_up):
     frame_at, frame_size = frame_layer(close_up)
     title_at, title_size = title_box(close_up)
-    layers = [node("tarquell", {"shader": "subscreens/tarquell", "position": "0 0", "size": numbers(*SCREEN)}),
+    # The dimmer over the whole screen, wherever the close-up stands.
+    layers = [node("tarquell", {"shader": "subscreens/tarquell", "position": "0 0",
+                                "size": numbers(SCREEN[0], SCREEN[1] + shift(close_up))}),
               node("frame", {"shader": shader_name(place, close_up.name), "position": numbers(*frame_at),
                              "size": numbers(*frame_size)}),
               node("title", {"type": "text_label", "font": TITLE_FONT, "text": game.close_up_title(close_up.name),
@@ -1769,7 +1790,7 @@ def close_up_scene(place, close_up):
     if (hidden_until(close_up) and close_up.mini_game.name in GIVES_WAY) or close_up.name in rules.CLUES_UNTIL:
         animations.append(node(VANISH_ANIMATION, None, node("fade", {"time": "0.5", "alpha": "1 0"}),
                                node("window", {"enabled": "0"})))
-    return scene_root(place, close_up.name, layers, animations)
+    return scene_root(place, close_up.name, layers, animations, offset=(0, -shift(close_up)))
 
 
 def lua_table(name, pairs):

@@ -270,7 +270,6 @@ MENU_BACKGROUND_SIZE = (1024, 1024)
 # the buttons and the title stand out against it.
 MENU_WALL = (24, 28, 64)
 MENU_WALL_SHARE = 0.5
-MENU_PLACE = "jx_dome"
 MENU_TITLE_SIZE = (512, 128)
 # Centred between the columns, under the visitor's plate at the left.
 MENU_TITLE_POSITION = (256, 560)
@@ -313,7 +312,7 @@ def menu_picture_path(name):
 def menu_background():
     import places  # the places' pictures come from a module that loads late
     width, height = MENU_BACKGROUND_SIZE
-    house = places.draw_background(MENU_PLACE)
+    house = places.draw_dome_without_hatch()
     wall = canvas(width, height, MENU_WALL + (255,)).convert("RGB")
     return Image.blend(house.convert("RGB"), wall, MENU_WALL_SHARE)
 
@@ -432,8 +431,10 @@ def main_menu_scene():
     for button in buttons:
         if button.tag in SWITCHED_BUTTONS:
             button.set("maps", SWITCHED_BUTTONS[button.tag] + "_map")
+    # The program writes the score here once a visitor is chosen; until
+    # then it stays empty.
     score = node("scores_text", {"type": "text_label", "font": "sans16", "alignment_h": "center",
-                                 "alignment_v": "center", "text_color": "1 0.86 0.55 1", "text": SCORE_TEXT_ID,
+                                 "alignment_v": "center", "text_color": "1 0.86 0.55 1",
                                  "position": "16 6", "size": "224 26"})
     name = node("profile_name_text", {"type": "text_label", "font": "sans16", "alignment_h": "center",
                                       "alignment_v": "center", "text_color": "1 1 1 1", "position": "16 34",

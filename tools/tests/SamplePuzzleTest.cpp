@@ -142,7 +142,8 @@ TEST_F(SamplePuzzles, TheMoonDialStartsWithTheMoonHomeAndItsArrowsFadedOut) {
                          TheGame::AlchemistRitual::Gameplay::CellPosition(TheGame::AlchemistRitual::Gameplay::kStartCell);
     Paint("moon", moon);
     Paint("moon_glow", moon);
-    PaintCloseButton({"hinge"});
+    // The oiled hinge has made way for the board laid over the door.
+    PaintCloseButton({});
     ExpectBoard("moon_dial_start");
 }
 
@@ -196,16 +197,24 @@ TEST_F(SamplePuzzles, TheWeatherSealStartsScrambledWithItsAmuletsAsleep) {
     ExpectBoard("weather_seal_start");
 }
 
+// The beetle maze's close-up stands this far below the places the game
+// keeps its maze and fog at, so that its title stands above them.
+constexpr float kBeetleMazeShift = 56.0f;
+// The maze's rows on the screen, and the picture's rows the fog covers.
+constexpr uint32_t kMazeBottom = 187 - 56, kMazeTop = 699 - 56;
+
 TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeetle) {
     using TheGame::ColonyOfAntsMinigame::Gameplay;
     folder = "qk_pond";
     auto* game = Open<Gameplay>("qk_pond", "qk_pond_sub_beetles");
     ASSERT_TRUE(game);
-    // The maze covers the screen's width over the fog's rows; the fog dims
-    // all of it but the circle's box round the beetle on its start cell.
-    const Vector2 ant = Gameplay::CellCentre(Gameplay::StartCell());
+    // The maze covers the screen's width over the fog's rows, its walls over
+    // the arrows; the fog dims all of it but the circle's box round the
+    // beetle on its start cell.
+    const Vector2 ant = Gameplay::CellCentre(Gameplay::StartCell()) - Vector2(0.0f, kBeetleMazeShift);
     const Vector2 box = ant + Vector2(-103.0f, -121.0f);
     Paint("maze", At("maze"));
+    Paint("maze_walls", At("maze_walls"));
     const Picture fog = Pictured("fog_part_1");
     Picture cover(740, 512);
     const uint8_t fogAlpha = fog.At(0, 0)[3];
@@ -216,18 +225,18 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
         }
     const int clearFrom = int(std::floor(box.x + 2.0f + 0.5f));
     const int clearTo = int(std::floor(box.y + 242.0f + 0.5f));
-    frame.Paint(cover, 140, 187, 1.0f, 0, 0, clearFrom - 140, 512);
-    frame.Paint(cover, clearFrom, clearTo, 1.0f, 0, 0, 880 - clearFrom, 699 - clearTo);
+    frame.Paint(cover, 140, kMazeBottom, 1.0f, 0, 0, clearFrom - 140, 512);
+    frame.Paint(cover, clearFrom, clearTo, 1.0f, 0, 0, 880 - clearFrom, kMazeTop - clearTo);
     PaintCloseButton({});
     world.Draw();
     const Picture actual = TestSupport::ReadBack(*world.GetDevice());
     const Picture composed = frame.ToPicture();
     Picture expected(composed.width, composed.height);
-    for (uint32_t y = 187; y < 699; ++y)
+    for (uint32_t y = kMazeBottom; y < kMazeTop; ++y)
         for (uint32_t x = 140; x < 880; ++x) expected.Set(x, y, composed.ColorAt(x, y));
     // The circle's box: its picture, the beetle and the arrows stand at
     // fractions of a pixel there; points of it are checked below.
-    expected.Fill(uint32_t(box.x) - 1, 187, 880, uint32_t(box.y + 242.0f) + 2, TestSupport::kAnyColor);
+    expected.Fill(uint32_t(box.x) - 1, kMazeBottom, 880, uint32_t(box.y + 242.0f) + 2, TestSupport::kAnyColor);
     EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0, "beetle_maze_start"));
     auto near = [&](const Vector2& at, TestSupport::Rgb colour) {
         const TestSupport::Rgb seen = actual.ColorAt(uint32_t(at.x), uint32_t(at.y));
@@ -235,7 +244,9 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
     };
     // The beetle shows in the middle of its picture, which the game stands
     // at (-30, -66) from its point: the light is round it there, the up arrow
-    // just above it. Inside the light the maze shows; at the box's corner the fog.
+    // on the edge of its cell above it, where the way up opens; the other
+    // ways are walled, and their walls cover their arrows. Inside the light
+    // the maze shows; at the box's corner the fog.
     const Vector2 beetle = ant + Vector2(-30.0f + 64.0f, -66.0f + 64.0f);
     const Vector2 inside = beetle + Vector2(-45.0f, 40.0f), corner = ant + Vector2(-80.0f, 80.0f);
     EXPECT_TRUE(near(inside, composed.ColorAt(uint32_t(inside.x), uint32_t(inside.y))));
@@ -244,7 +255,23 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
         return int(std::lround((over * fogAlpha + below * (255 - fogAlpha)) / 255.0));
     };
     EXPECT_TRUE(near(corner, {dimmed(mist.r, under.r), dimmed(mist.g, under.g), dimmed(mist.b, under.b)}));
-    EXPECT_TRUE(near(beetle + Vector2(0.0f, 24.0f), TestSupport::Rgb{220, 200, 120}));
+    EXPECT_TRUE(near(beetle + Vector2(0.0f, 28.0f), TestSupport::Rgb{220, 200, 120}));
+    for (const Vector2& walled : {Vector2(-24.1f, 0.0f), Vector2(24.1f, 0.0f), Vector2(0.0f, -28.0f)})
+        EXPECT_TRUE(near(beetle + walled, TestSupport::Rgb{120, 96, 62})) << walled.x << ", " << walled.y;
+    // Each arrow takes the pointer where it shows: the game tests the
+    // pointer against its place in its container, as if their layer stood
+    // at the screen's corner, whatever the close-up's shift.
+    for (size_t i = 0; i < 4; ++i) {
+        const Kestrix::GUIWindow* shown = game->GetButton(i).GetSprite(0)->GetControl();
+        const Vector2 middle = shown->GetAbsolutePosition() + Vector2(shown->GetSize().x, shown->GetSize().y) * 0.5f;
+        EXPECT_TRUE(game->GetButton(i).IsOver(0, middle)) << "arrow " << i;
+        EXPECT_NEAR(middle.y, i < 2 ? beetle.y : beetle.y + (i == 2 ? 28.0f : -28.0f), 1.0f) << "arrow " << i;
+    }
+    // The title above the board, below the comment strip.
+    const Kestrix::GUIWindow* title = scene->GetLayer("title")->GetHoverWindow();
+    ASSERT_TRUE(title);
+    EXPECT_GE(title->GetAbsolutePosition().y, float(kMazeTop));
+    EXPECT_LE(title->GetAbsolutePosition().y + title->GetSize().y, 704.0f);
     EXPECT_EQ(world.Complaints(), "");
 }
 
@@ -259,6 +286,7 @@ TEST_F(SamplePuzzles, TheBeetleMazesFogMeetsItsClearCircleWithoutASeamAsTheBeetl
     auto* game = Open<Gameplay>("qk_pond", "qk_pond_sub_beetles");
     ASSERT_TRUE(game);
     Paint("maze", At("maze"));
+    Paint("maze_walls", At("maze_walls"));
     const Picture fog = Pictured("fog_part_1");
     Picture cover(740, 512);
     for (uint32_t y = 0; y < cover.height; ++y)
@@ -266,7 +294,7 @@ TEST_F(SamplePuzzles, TheBeetleMazesFogMeetsItsClearCircleWithoutASeamAsTheBeetl
             cover.Set(x, y, fog.ColorAt(0, 0));
             cover.At(x, y)[3] = fog.At(0, 0)[3];
         }
-    frame.Paint(cover, 140, 187, 1.0f);
+    frame.Paint(cover, 140, kMazeBottom, 1.0f);
     PaintCloseButton({});
     const Picture fogged = frame.ToPicture();
     // The skip walks the beetle along its whole route, the arrows put away,
@@ -275,13 +303,13 @@ TEST_F(SamplePuzzles, TheBeetleMazesFogMeetsItsClearCircleWithoutASeamAsTheBeetl
     game->Complete(true);
     for (int step = 0; step < 190; ++step) {
         Frame(70);
-        const Vector2 at = game->GetPosition();
+        const Vector2 at = game->GetPosition() - Vector2(0.0f, kBeetleMazeShift);
         world.Draw();
         const Picture actual = TestSupport::ReadBack(*world.GetDevice());
         // The light is drawn round the beetle's middle, at most 78 from it.
         const Vector2 beetle = at + Vector2(-30.0f + 64.0f, -66.0f + 64.0f);
         Picture expected(fogged.width, fogged.height);
-        for (uint32_t y = 187; y < 699; ++y)
+        for (uint32_t y = kMazeBottom; y < kMazeTop; ++y)
             for (uint32_t x = 140; x < 880; ++x) {
                 const float dx = float(x) + 0.5f - beetle.x, dy = float(y) + 0.5f - beetle.y;
                 if (dx * dx + dy * dy > 84.0f * 84.0f) expected.Set(x, y, fogged.ColorAt(x, y));

@@ -907,18 +907,41 @@ Step PressHud(const std::string& button) {
             }};
 }
 
+namespace {
+
+// The map opened by the HUD's button once the level has settled; none when
+// it did not open, and `fault` says why.
+QuestEngine::TravelMap* OpenMap(Player& player, std::string& fault) {
+    if (!player.SettleLevel()) {
+        fault = "the level stayed busy";
+        return nullptr;
+    }
+    TheGame::UI* hud = player.Hud();
+    TheGame::GameLogic* logic = player.Logic();
+    if (!hud || !logic) {
+        fault = "no HUD or map";
+        return nullptr;
+    }
+    if (!player.ClickOn(*hud->GetScene(), "left_part_parent/map_button")) {
+        fault = "no map button";
+        return nullptr;
+    }
+    QuestEngine::TravelMap& map = player.Probe(*logic).Map();
+    if (!player.FramesUntil([&] { return map.IsOpen() && player.Var("_map_state") == "opened"; }, kShortWait)) {
+        fault = "the map did not open";
+        return nullptr;
+    }
+    return &map;
+}
+
+}  // namespace
+
 Step TravelTo(const std::string& place, bool settle) {
     return {"travel to " + place + " by the map", [place, settle](Player& player) {
-                if (!player.SettleLevel()) return std::string("the level stayed busy");
-                TheGame::UI* hud = player.Hud();
-                TheGame::GameLogic* logic = player.Logic();
-                if (!hud || !logic) return std::string("no HUD or map");
-                if (!player.ClickOn(*hud->GetScene(), "left_part_parent/map_button"))
-                    return std::string("no map button");
-                QuestEngine::TravelMap& map = player.Probe(*logic).Map();
-                if (!player.FramesUntil([&] { return map.IsOpen() && player.Var("_map_state") == "opened"; },
-                                        kShortWait))
-                    return std::string("the map did not open");
+                std::string fault;
+                QuestEngine::TravelMap* opened = OpenMap(player, fault);
+                if (!opened) return fault;
+                QuestEngine::TravelMap& map = *opened;
                 Kestrix::GUIWindow* slot = nullptr;
                 const auto& names = map.GetPlaceNames();
                 for (size_t i = 0; i < names.size() && i < map.GetSlots().size(); ++i)
@@ -935,6 +958,33 @@ Step TravelTo(const std::string& place, bool settle) {
                         kLongWait))
                     return std::string("the level did not go there");
                 return settle ? Settled(player, "travelling") : std::string();
+            }};
+}
+
+Step ExpectOnTheMap(const std::string& place, bool enterable) {
+    return {"the map shows " + place + (enterable ? " open" : " locked"), [place, enterable](Player& player) {
+                std::string fault;
+                QuestEngine::TravelMap* opened = OpenMap(player, fault);
+                if (!opened) return fault;
+                QuestEngine::TravelMap& map = *opened;
+                const auto& names = map.GetPlaceNames();
+                const size_t slot = size_t(std::find(names.begin(), names.end(), place) - names.begin());
+                if (slot >= names.size() || slot >= map.GetSlots().size()) return "the map has no " + place;
+                player.Frames(10);
+                // The padlock over the slot, as the map's script shows it.
+                SceneTools::SceneLayer* icon = map.GetSlots()[slot].iconLayer;
+                SceneTools::SceneLayer* lock = icon ? icon->GetParentLayer() : nullptr;
+                lock = lock ? map.GetScene().GetLayer(lock->GetPath() + "/locked") : nullptr;
+                const Kestrix::GUIWindow* padlock = HoverWindow(lock);
+                if (!padlock) return "the map has no padlock over " + place;
+                const bool locked = Shown(padlock) && padlock->GetEffectiveAlpha() > 0.5f;
+                const std::string slots = player.Var("_engine_map_availabled_scenes");
+                if (locked == enterable)
+                    fault = "the map shows " + place + (locked ? " locked" : " open") + " (slots " + slots + ")";
+                if (!player.ClickOn(map.GetScene(), "close_button")) return fault + "; the map has no close button";
+                if (!player.FramesUntil([&] { return !map.IsOpen(); }, kShortWait))
+                    return fault + "; the map did not close";
+                return fault;
             }};
 }
 

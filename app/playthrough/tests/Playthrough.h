@@ -73,6 +73,9 @@ Step PressHud(const std::string& button);
 // The map opened by its HUD button (photographed: "map"), then the place's slot clicked; the
 // step ends once the place's level runs and (unless told not to) is settled.
 Step TravelTo(const std::string& place, bool settle = true);
+// The map opened by its HUD button shows the place open (its slot without a
+// padlock) or locked; then its close button closes it.
+Step ExpectOnTheMap(const std::string& place, bool enterable);
 // Clicks the passage layer and waits for the other place's level.
 Step WalkTo(const std::string& layer, const std::string& place);
 // Waits for the place's level, where the last one sends the player by itself.

@@ -828,10 +828,11 @@ Script ParlourRun(bool parlourByMahjong) {
 }
 
 Script LoftRun() {
-    // Each place of the chapter has added its page to the diary.
+    // The ladder open, the map shows the dome open too. Each place of the
+    // chapter has added its page to the diary.
     return Append(Append({PlayLogos(), StartChapter("button_continue", "jx_loft")}, Loft()),
-                  {TravelTo("jx_dome", false), ExpectCameraPanning(false), ExpectVariable("_diary_record_count", "4"),
-                   LeaveToMenu(false), QuitProgram()});
+                  {ExpectOnTheMap("jx_dome", true), TravelTo("jx_dome", false), ExpectCameraPanning(false),
+                   ExpectVariable("_diary_record_count", "4"), LeaveToMenu(false), QuitProgram()});
 }
 
 // The first play's chapter end: the score and the achievements that count

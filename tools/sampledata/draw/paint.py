@@ -421,7 +421,7 @@ def dome(size, seed, slit, hatch):
     round floor of boards, a low drum wall, and over it the dome's ribbed
     hemisphere with its shutter slit open on the night sky (`dome_slit`).
     `hatch` is the floor's trapdoor (x and z of its middle, half its width
-    and depth), a dark opening in a rim of boards."""
+    and depth), a dark opening in a rim of boards; none without it."""
     width, height = size
     hits = dome_hits(size)
     on_floor, fx, fz = hits["floor"]
@@ -439,10 +439,11 @@ def dome(size, seed, slit, hatch):
     tone = 0.86 + 0.14 * np.sin(board * 12.9898) ** 2
     seam = (fx / 0.4 - board) < 0.05
     floor = np.array((96, 74, 56), np.float64)[None, None, :] * (tone * np.where(seam, 0.6, 1.0))[:, :, None]
-    dark = (np.abs(fx - hatch[0]) < hatch[2]) & (np.abs(fz - hatch[1]) < hatch[3])
-    rim = (np.abs(fx - hatch[0]) < hatch[2] + 0.08) & (np.abs(fz - hatch[1]) < hatch[3] + 0.08) & ~dark
-    floor[rim] = (130, 96, 62)
-    floor[dark] = (10, 8, 12)
+    if hatch:
+        dark = (np.abs(fx - hatch[0]) < hatch[2]) & (np.abs(fz - hatch[1]) < hatch[3])
+        rim = (np.abs(fx - hatch[0]) < hatch[2] + 0.08) & (np.abs(fz - hatch[1]) < hatch[3] + 0.08) & ~dark
+        floor[rim] = (130, 96, 62)
+        floor[dark] = (10, 8, 12)
     # The drum's panels between their posts, with the track the dome turns on.
     azimuth = np.degrees(np.arctan2(wx, wz))
     post = np.abs(((azimuth + 7.5) % 15) - 7.5) < 0.7

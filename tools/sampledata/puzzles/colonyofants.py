@@ -7,9 +7,16 @@ with the clear circle and the twelve arrow looks. The game stands the
 beetle's pictures to one side of the point it moves, and turns them about
 their middle: the beetle is drawn in that middle, where it turns in place,
 and the maze, the light round the beetle and the arrows are drawn round it.
-The game keeps the maze and its fog at fixed places on the screen; the
-close-up's frame is made round them between the HUD's side panels, its
-title below the fog, where the comment strip at the top leaves it clear."""
+The game keeps the maze and its fog at fixed places in the close-up; the
+close-up's frame is made round them between the HUD's side panels, and the
+close-up stands lower on the screen (its layers' offset), so that its title
+stands above the fog as on every board, clear of the comment strip at the
+top.
+
+Each arrow stands on the side of the beetle's cell, where a passage opens or
+a wall stops it, and the walls are drawn again over the arrows: the player
+sees the arrows of the ways open from the cell, the others lie under their
+walls."""
 
 import paths
 import shared_tables
@@ -39,11 +46,14 @@ MAZE_PICTURE_SIZE = (1024, 512)
 # Where the game spreads its fog, left, bottom, right, top; the board the
 # maze is drawn on spans it, the picture clear beyond.
 FOG_AREA = (140, 181, 880, 710)
+# How far below its places the close-up stands on the screen: the fog's top
+# then leaves room for the title under the comment strip.
+SHIFT = 56
 BOARD_LEFT, BOARD_RIGHT = FOG_AREA[0], FOG_AREA[2]
-# The frame runs between the HUD's side panels, from above the rules strip
-# below to the top of the screen, so that its mat hides the clear circle's
-# box wherever it runs past the fog (up to 121 above the beetle on the top
-# row); its title stands below the fog.
+# The frame runs between the HUD's side panels, so that its mat hides the
+# clear circle's box wherever it runs past the fog (up to 121 above the
+# beetle on the top row and below it on the bottom one); its title stands
+# above the fog.
 FRAME_AT, FRAME_SIZE = (128, 90), (768, 678)
 # The hole in the frame's mat, which stands over the game's clear circle:
 # the fog's area. The circle's box runs past it round the beetle on an edge
@@ -63,7 +73,13 @@ CIRCLE_CORNER = (-103, -121)
 LIGHT_RADII = (66, 78)
 # The circle's place in the atlas, texels from its lower left corner.
 CIRCLE_AT = (1, 1)
-ARROW_SIZE = (18, 18)
+# Each arrow as long across its way as a wall, and shallower along it than
+# a wall is thick, so that a wall covers it whole.
+ARROW_SIZES = {"left": (14, 18), "right": (14, 18), "up": (18, 14), "down": (18, 14)}
+ARROW_CELL = (18, 18)
+# Half a wall's thickness: a wall strip runs this far each side of the edge
+# between two cells (the arrow's half depth, 7, and two to spare).
+WALL_HALF = 9
 ATLAS_SIZE = (512, 256)
 ANT_FRAMES = 4
 ANT_RATE = 24
@@ -71,17 +87,25 @@ ANT_RATE = 24
 # each arrow's own step from there: left, right, up, down.
 ARROWS_CORNER = (-588, -450)
 ARROW_STEPS = {"left": (-5, 17), "right": (5, 17), "up": (0, 17), "down": (0, 28)}
-# Where each arrow's middle stands from the beetle: close round it, so that
-# on every cell all four stay on the fog (the beetle's middle runs from
-# x 176 to 851 and y 217 to 665; the fog from x 140 to 880, y 181 to 710).
-ARROW_AROUND = (("left", (-20, 0)), ("right", (20, 0)), ("up", (0, 24)), ("down", (0, -24)))
+# Where each arrow's middle stands from the beetle: on the edge of its cell
+# that way, half a cell off, where the wall or the passage to the next
+# cell is.
+ARROW_AROUND = (("left", (-CELL[0] / 2, 0)), ("right", (CELL[0] / 2, 0)), ("up", (0, CELL[1] / 2)),
+                ("down", (0, -CELL[1] / 2)))
+# The game tests the pointer against an arrow's place in its container
+# plus the container's, as if its layer stood at the screen's corner: the
+# arrows' layer stands up by the close-up's shift, so the arrows show where
+# they take the pointer, and their frames stand down by it, beside the
+# beetle, which moves with the close-up.
+ARROWS_LAYER_AT = (0, SHIFT)
 
 
 def arrow_frame(direction, around):
     """The arrow's frame place in the pack, so that the game's offsets put
     its middle `around` from the beetle."""
-    step = ARROW_STEPS[direction]
-    return tuple(LOOK[k] + around[k] - ARROW_SIZE[k] // 2 - ARROWS_CORNER[k] - step[k] for k in (0, 1))
+    step, size = ARROW_STEPS[direction], ARROW_SIZES[direction]
+    return tuple(LOOK[k] + around[k] - size[k] / 2 - ARROWS_CORNER[k] - step[k] - ARROWS_LAYER_AT[k]
+                 for k in (0, 1))
 
 
 ARROWS = tuple((direction, arrow_frame(direction, around)) for direction, around in ARROW_AROUND)
@@ -91,34 +115,64 @@ PACK = "items1"
 
 def text_rect(tx, ty):
     """GUI rectangle (x0, y0, x1, y1) of a text position: a cell's inside at
-    even positions, the wall strip between two cells at odd ones."""
+    even positions, the wall strip between two cells at odd ones (-1 and
+    the row's length: the maze's outer walls)."""
     def span(t, start, size):
         if t % 2 == 0:
             lo = start + size * (t // 2)
-            return lo + 5, lo + size - 5
+            return lo + WALL_HALF, lo + size - WALL_HALF
         edge = start + size * ((t + 1) // 2)
-        return edge - 5, edge + 5
+        return edge - WALL_HALF, edge + WALL_HALF
     x0, x1 = span(tx, MAZE_AT[0], CELL[0])
     y0, y1 = span(ty, MAZE_AT[1], CELL[1])
     return x0, y0, x1, y1
 
 
-def draw_maze():
-    picture = canvas(*MAZE_PICTURE_SIZE)
-    draw = ImageDraw.Draw(picture)
-    draw.rectangle((BOARD_LEFT - MAZE_PICTURE_AT[0], 0, BOARD_RIGHT - MAZE_PICTURE_AT[0] - 1, MAZE_PICTURE_SIZE[1] - 1),
-                   fill=FLOOR_COLOUR)
+WALL_COLOUR = (120, 96, 62)
+
+
+def maze_at(tx, ty):
+    """The maze's character at a text position, "+" beyond its rows."""
     rows = list(reversed(MAZE_ROWS))  # text row ty is y = ty, as the game turns them
+    if 0 <= ty < len(rows) and 0 <= tx < len(rows[ty]):
+        return rows[ty][tx]
+    return "+"
 
-    def at(x, y):
-        return x - MAZE_PICTURE_AT[0], MAZE_PICTURE_AT[1] + MAZE_PICTURE_SIZE[1] - y
 
-    for ty, row in enumerate(rows):
-        for tx, c in enumerate(row):
-            x0, y0, x1, y1 = text_rect(tx, ty)
-            colour = {"+": (120, 96, 62), "*": (210, 190, 90)}.get(c, (70, 88, 58))
-            (l, b), (r, t) = at(x0, y0), at(x1, y1)
-            draw.rectangle((l, t, r, b), fill=colour + (255,))
+def _draw_positions(picture, at, origin, colours):
+    """Each text position, outer walls included, whose character has a
+    colour, drawn at its rectangle; `origin` is the picture's lower-left
+    corner on the screen."""
+    draw = ImageDraw.Draw(picture)
+    for ty in range(-1, len(MAZE_ROWS) + 1):
+        for tx in range(-1, len(MAZE_ROWS[0]) + 1):
+            colour = colours(maze_at(tx, ty))
+            if colour:
+                x0, y0, x1, y1 = text_rect(tx, ty)
+                draw.rectangle((x0 - origin[0], at - (y1 - origin[1]), x1 - origin[0], at - (y0 - origin[1])),
+                               fill=colour + (255,))
+
+
+def draw_maze():
+    """The maze's floor, its corridors and the goal's cells; its walls are
+    the picture above the arrows (draw_walls)."""
+    picture = canvas(*MAZE_PICTURE_SIZE)
+    ImageDraw.Draw(picture).rectangle((BOARD_LEFT - MAZE_PICTURE_AT[0], 0, BOARD_RIGHT - MAZE_PICTURE_AT[0] - 1,
+                                       MAZE_PICTURE_SIZE[1] - 1), fill=FLOOR_COLOUR)
+    _draw_positions(picture, MAZE_PICTURE_SIZE[1], MAZE_PICTURE_AT,
+                    lambda c: {"+": None, "*": (210, 190, 90)}.get(c, (70, 88, 58)))
+    return picture
+
+
+WALLS_PICTURE_SIZE = (1024, 1024)
+
+
+def draw_walls():
+    """The maze's walls, its outer ones too, in a picture the size of the
+    background; drawn over the arrows, each wall hides the arrow of the way
+    it stops."""
+    picture = canvas(*WALLS_PICTURE_SIZE)
+    _draw_positions(picture, WALLS_PICTURE_SIZE[1], (0, 0), lambda c: WALL_COLOUR if c == "+" else None)
     return picture
 
 
@@ -145,8 +199,8 @@ def draw_strip(walking):
 
 
 def draw_arrow(direction, look):
-    picture = canvas(*ARROW_SIZE)
-    w, h = ARROW_SIZE
+    picture = canvas(*ARROW_SIZES[direction])
+    w, h = ARROW_SIZES[direction]
     tips = {"up": [(w / 2, 1), (w - 2, h - 3), (2, h - 3)], "right": [(w - 1, h / 2), (3, 2), (3, h - 2)],
             "down": [(w / 2, h - 1), (2, 3), (w - 2, 3)], "left": [(1, h / 2), (w - 3, 2), (w - 3, h - 2)]}[direction]
     fill = {"_0": (220, 200, 120), "_pressed": (150, 130, 70), "_over": (255, 240, 170)}[look]
@@ -179,11 +233,12 @@ def draw_atlas():
     layers = [gtp.Layer("empty_circle", [gtp.Frame(sx / width, sy / height, (sx + CIRCLE_SIZE[0]) / width,
                                                    (sy + CIRCLE_SIZE[1]) / height)])]
     for a, (direction, offset) in enumerate(ARROWS):
+        w, h = ARROW_SIZES[direction]
         for l, look in enumerate(LOOKS):
-            x, y = 256 + ARROW_SIZE[0] * a, ARROW_SIZE[1] * l  # y from the bottom
-            atlas.paste(draw_arrow(direction, look), (x, height - y - ARROW_SIZE[1]))
+            x, y = 256 + ARROW_CELL[0] * a, ARROW_CELL[1] * l  # y from the bottom
+            atlas.paste(draw_arrow(direction, look), (x, height - y - h))
             layers.append(gtp.Layer(direction + look, [gtp.Frame(
-                x / width, y / height, (x + ARROW_SIZE[0]) / width, (y + ARROW_SIZE[1]) / height, offset=offset)]))
+                x / width, y / height, (x + w) / width, (y + h) / height, offset=offset)]))
     return atlas, gtp.Pack(layers)
 
 
@@ -244,17 +299,22 @@ def draw_margin():
 
 def layers(host_at):
     """(layer path, position, size, picture or None for a container, extra
-    attributes) in drawing order: the maze, the fog parts, then the
-    containers of the circle, the beetle and the arrows. Each fog part
-    covers the whole fog area until the game cuts it to its side of the
-    circle."""
+    attributes) in drawing order: the maze's floor, the arrows' container,
+    the walls over the arrows, the fog parts, then the containers of the
+    circle and the beetle. Each fog part covers the whole fog area until
+    the game cuts it to its side of the circle; the arrows lie in the
+    circle's light."""
     del host_at  # the maze has its own place on the close-up
     fog = canvas(*FOG_SIZE, FOG_COLOUR)
     out = [("maze", MAZE_PICTURE_AT, MAZE_PICTURE_SIZE, draw_maze(), {}),
-           ("maze_margin", (0, 0), MARGIN_PICTURE_SIZE, draw_margin(), {})]
+           ("maze_margin", (0, 0), MARGIN_PICTURE_SIZE, draw_margin(), {}),
+           ("arrows_layer", ARROWS_LAYER_AT, (1, 1), None, {}),
+           # Steps clear of the arrows the game hangs two windows deep under
+           # the layer before.
+           ("maze_walls", (0, 0), WALLS_PICTURE_SIZE, draw_walls(), {"extra_height": "2"})]
     left, bottom, right, top = FOG_AREA
     for n in range(1, 5):
         out.append(("fog_part_%d" % n, (left, bottom), (right - left, top - bottom), fog, {}))
-    for name in ("fog_layer", "highlight_layer", "arrows_layer"):
+    for name in ("fog_layer", "highlight_layer"):
         out.append((name, (0, 0), (1, 1), None, {}))
     return out

@@ -309,17 +309,36 @@ class TheLookTest(unittest.TestCase):
                                               "past its frame"),
             "a piece under the frame's rim": ([board, ("token", (400, 124, 464, 188))], "past its frame"),
             "a piece over the title": ([board, ("token", (500, 560, 564, 624))], "over the title"),
+            # The beetle maze's title stood under its board.
+            "a title below the board": ([("board", (388, 200, 686, 600))], "above the title", (300, 140, 772, 180)),
             "the pieces off the middle": ([("board", (250, 200, 650, 560))], "off the middle"),
             "a board inside, its pieces to one side": ([board] + tokens + [("arrow", (236, 300, 268, 332))],
                                                        "off the middle"),
         }
-        for name, (pieces, words) in cases.items():
+        for name, (pieces, words, *strip) in cases.items():
             with self.subTest(name):
-                problems = validate.board_problems("seal", frame, title, pieces)
+                problems = validate.board_problems("seal", frame, strip[0] if strip else title, pieces)
                 self.assertTrue(problems)
                 for problem in problems:
                     self.assertIn(words, problem)
 
+
+    def test_a_prop_in_the_strip_of_the_title_is_reported(self):
+        """The front door's hinge stood at the left end of its title's strip,
+        where it read as the title's icon."""
+        frame, title = (216, 128, 904, 716), (292, 664, 828, 704)
+        beside = [("hinge", (224, 528, 288, 592)), ("solve", (248, 152, 376, 216))]
+        self.assertEqual(validate.title_strip_problems("door", frame, title, beside), [])
+        cases = {
+            "beside the title": ("hinge", (228, 652, 356, 716)),
+            "under the title's bottom edge": ("lever", (500, 640, 564, 670)),
+        }
+        for name, prop in cases.items():
+            with self.subTest(name):
+                problems = validate.title_strip_problems("door", frame, title, [prop])
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(prop[0], problems[0])
+                self.assertIn("strip of its title", problems[0])
 
     def test_a_frame_under_the_hud_or_a_title_in_the_comment_strip_is_reported(self):
         frame, title = (128, 90, 896, 716), (204, 664, 820, 704)

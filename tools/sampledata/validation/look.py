@@ -139,6 +139,19 @@ def screen_problems(scene, frame, title, pieces=(), notices=()):
     return problems
 
 
+def title_strip_problems(scene, frame, title, props):
+    """A close-up's props (its buttons, items and drop zones), each as
+    (name, (left, bottom, right, top)) of what it draws, stand clear of its
+    title's strip across the frame: one standing there beside the title
+    reads as the title's icon, not as a thing of the close-up."""
+    problems = []
+    for name, (x0, y0, x1, y1) in props:
+        if (y0 < title[3] - 0.5 and y1 > title[1] + 0.5 and x0 < frame[2] - 0.5 and x1 > frame[0] + 0.5):
+            problems.append("%s: %s at (%g %g %g %g) stands in the strip of its title (%g %g %g %g)" % (
+                scene, name, x0, y0, x1, y1, *title))
+    return problems
+
+
 def board_problems(scene, frame, title, pieces):
     """A close-up's puzzle as the player sees it, measured by its pieces,
     each as (name, (left, bottom, right, top)) of what it draws: every
@@ -152,6 +165,10 @@ def board_problems(scene, frame, title, pieces):
                 scene, name, x0, y0, x1, y1, *frame))
         elif title and x0 < title[2] - 0.5 and x1 > title[0] + 0.5 and y0 < title[3] - 0.5 and y1 > title[1] + 0.5:
             problems.append("%s: %s at (%g %g %g %g) lies over the title (%g %g %g %g)" % (
+                scene, name, x0, y0, x1, y1, *title))
+        elif title and y0 >= title[3] - 0.5:
+            # Every board's title stands at its top.
+            problems.append("%s: %s at (%g %g %g %g) stands above the title (%g %g %g %g)" % (
                 scene, name, x0, y0, x1, y1, *title))
     # Centred once every piece is in: one past the frame says it already.
     if pieces and not problems:
@@ -266,7 +283,10 @@ def check_close_up_frame(tree, scene_path, shaders, notices=()):
                 if box:
                     drawn[prefix + layer.tag] = box
             visit(layer, at, prefix + layer.tag + "/")
-    visit(section, (0.0, 0.0), "")
+    # The layers' offset moves the whole close-up on the screen, where the
+    # HUD's notices and strips stand.
+    origin = tuple(float(v) for v in (section.get("offset") or "0 0").split())
+    visit(section, origin, "")
     frame = drawn.pop("frame", None)
     if frame is None:
         tree.problems.append("%s: its frame draws nothing" % scene_path)
@@ -275,7 +295,7 @@ def check_close_up_frame(tree, scene_path, shaders, notices=()):
     # A stub's board is the tests' stand-in, passed by its button, not one
     # a player reads: only the HUD's notices are held to it.
     if section.find(game.SOLVE_LAYER) is None:
-        notices = list(notices) + [("its caption " + layer.tag, _box(layer))
+        notices = list(notices) + [("its caption " + layer.tag, _box(layer, origin))
                                    for layer in section if layer.tag in CAPTIONS]
     # A puzzle's pieces: what its host and the layers it brings draw; the
     # close-up's props (its buttons, items and drop zones) stand in a row of
@@ -285,16 +305,19 @@ def check_close_up_frame(tree, scene_path, shaders, notices=()):
     # An item shown fitted on its drop zone stands with the zone.
     props |= {name + "_fitted" for name in props}
     title = section.find("title")
+    title = _box(title, origin) if title is not None else None
+    if title is not None:
+        tree.problems.extend(title_strip_problems(scene_path, frame, title, [
+            (n, b) for n, b in layers if n.split("/")[0] in props]))
     if title is None or not any(layer.get("mini_game_name") for layer in section):
-        tree.problems.extend(screen_problems(scene_path, frame, _box(title) if title is not None else None,
-                                             notices=notices))
+        tree.problems.extend(screen_problems(scene_path, frame, title, notices=notices))
         tree.problems.extend(frame_problems(scene_path, frame, layers))
         return
     props |= set(CAPTIONS)
     pieces = [(n, b) for n, b in layers if n.split("/")[0] not in props]
     tree.problems.extend(frame_problems(scene_path, frame, [(n, b) for n, b in layers if n.split("/")[0] in props]))
-    tree.problems.extend(screen_problems(scene_path, frame, _box(title), pieces, notices))
-    tree.problems.extend(board_problems(scene_path, frame, _box(title), pieces))
+    tree.problems.extend(screen_problems(scene_path, frame, title, pieces, notices))
+    tree.problems.extend(board_problems(scene_path, frame, title, pieces))
 
 
 def shader_textures(tree, lists):

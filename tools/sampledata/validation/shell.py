@@ -279,6 +279,10 @@ def check_shell(tree, table, text_ids, font_names):
 GUI_MOUNT_LAYERS = ("window_game_logic_bottom", "window_game_logic_upper", "window_cursor",
                     "window_main_menu_bottom", "window_credits")
 MENU_SCORE_LAYER = "window_main_menu/controls/button_profile/scores_text"
+# Labels the program writes only once a visitor is chosen: until then they
+# show their own text, which must be none (a score label read "Score:" with
+# nothing after it on a first start).
+PROGRAM_WRITTEN_LABELS = (MENU_SCORE_LAYER,)
 GUI_WINDOW_LAYERS = ("window_strategy/chapters_menu/button_0", "window_strategy/inner_menu/pages/text") \
     + tuple(path for path, _ in options.OPTIONS_LAYERS) + options.LEVEL_MENU_LAYERS + level_screens.LAYERS
 MENU_WINDOW_LAYERS = tuple(path for path, _ in options.OPTIONS_LAYERS + options.PROFILE_LAYERS
@@ -312,6 +316,9 @@ def check_menus(tree, table, text_ids, font_names, resolver):
                 layer = layer.find(name) if layer is not None else None
             if layer is None:
                 problems.append("%s: the program looks up layer %s, which is missing" % (scene, path))
+            elif path in PROGRAM_WRITTEN_LABELS and layer.get("text"):
+                problems.append("%s: layer %s shows %s before the program writes it, with no visitor chosen"
+                                % (scene, path, layer.get("text")))
         if scene == paths.MAIN_MENU_SCENE:
             problems.extend(menu_button_problems(scene, root.find("layers")))
 
