@@ -319,18 +319,17 @@ Kestrix::GUIWindow* Sprite2D::CreateGUIControl(Kestrix::Model* model, Kestrix::S
 
 void Sprite2D::ApplyElementSettings(XMLNode<char>* element) {
     if (element == nullptr || control == nullptr) return;
-    using Node = XMLNode<char>;
-    if (const char* text = Node::GetAttribute(element, "color")) {
+    if (const char* text = XMLNode<char>::GetAttribute(element, "color")) {
         float values[4];
         Kestrix::ParseVector4(text, values);
         SetColor(Kestrix::Color(values[0], values[1], values[2], values[3]));
     }
-    if (const char* text = Node::GetAttribute(element, "alpha")) SetAlpha(static_cast<float>(std::atof(text)));
-    if (const char* text = Node::GetAttribute(element, "enabled")) {
+    if (const char* text = XMLNode<char>::GetAttribute(element, "alpha")) SetAlpha(static_cast<float>(std::atof(text)));
+    if (const char* text = XMLNode<char>::GetAttribute(element, "enabled")) {
         control->enabled = std::strtol(text, nullptr, 10) != 0;
         control->UpdateEnabled();
     }
-    if (const char* text = Node::GetAttribute(element, "click_priority")) {
+    if (const char* text = XMLNode<char>::GetAttribute(element, "click_priority")) {
         long value = std::strtol(text, nullptr, 10);
         control->clickPriority = static_cast<int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
     }
@@ -343,7 +342,7 @@ void Sprite2D::ApplyElementSettings(XMLNode<char>* element) {
             model->shader->destBlend = static_cast<uint32_t>(blend_dst);
         }
     };
-    if (const char* text = Node::GetAttribute(element, "blend_mode")) {
+    if (const char* text = XMLNode<char>::GetAttribute(element, "blend_mode")) {
         const std::string mode = text;
         if (mode == "normal") {
             blend_src = 4;
@@ -362,7 +361,7 @@ void Sprite2D::ApplyElementSettings(XMLNode<char>* element) {
         writeFactors();
     }
     const auto readFactor = [&](const char* attribute, int32_t& factor) {
-        const char* text = Node::GetAttribute(element, attribute);
+        const char* text = XMLNode<char>::GetAttribute(element, attribute);
         if (text == nullptr) return;
         const std::string value = text;
         const int32_t code = value == "zero" ? 0 : ParseBlendFactor(value);
