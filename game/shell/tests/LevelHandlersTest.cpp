@@ -137,7 +137,7 @@ public:
         gui.reset();
     }
 
-    Profile& Current() const { return static_cast<Profile&>(*profiles->currentProfile); }
+    Profile& Current() const { return *TheGame::CurrentGameProfile(profiles.get()); }
     std::string Var(const std::string& name) const { return variables.HasVar(name) ? variables.GetVar(name) : ""; }
     void Frame(const std::function<void()>& input = {}) {
         world.BeginFrame(0.1f);
