@@ -170,34 +170,8 @@ void GameBase::RunFrame() {
     if (!engine_ || !engineServices_ || !spriteManager_)
         Kestrix::LogAbort(L"(GameBase::RunFrame): The game runs a frame before its engine and tools exist");
     EngineServices& engine = *engineServices_;
-    Kestrix::Window& window = engine.window;
-    Kestrix::RenderSystem& render = engine.render;
-    Kestrix::Config& config = engine.config;
-
-    // A sleeping machine: the first frame still runs, later ones only idle.
-    if (window.suspended) {
-        if (suspendedFrames_ > 0) {
-            window.WaitMessage();
-            window.Update();
-            return;
-        }
-        suspendedFrames_ = 1;
-    } else {
-        suspendedFrames_ = 0;
-    }
-    if (IdleWhileInactive(engine)) return;
-
-    if (!config.IsCommandDone("g_update_video_mode")) {
-        render.CheckVideoMode();
-        config.SetCommandDone("g_update_video_mode", true);
-    }
-    // A mode change found by the check (Alt+Enter, the options' full-screen
-    // box) is carried out at once, as a lost device is: waiting for a reset
-    // to be pending left the new mode unapplied until the next start.
-    if (render.IsResetPending() || render.IsModeChangeRequested()) {
-        RestoreDevice();
-        engine.controls.latched = true;
-    }
+    if (IdleWhileSuspended(engine.window) || IdleWhileInactive(engine)) return;
+    ApplyVideoMode(engine);
 
     engine_->BeginFrame();
     // The frame's input, read once the engine has taken this frame's events
@@ -217,7 +191,39 @@ void GameBase::RunFrame() {
     engine.models.Render();
     engine_->EndFrame();
     TellFirstSaveFailure(services_.showNotice);
+    CountVideoModeChangeFrames(engine.config);
+}
 
+bool GameBase::IdleWhileSuspended(Kestrix::Window& window) {
+    // A sleeping machine: the first frame still runs, later ones only idle.
+    if (!window.suspended) {
+        suspendedFrames_ = 0;
+        return false;
+    }
+    if (suspendedFrames_ > 0) {
+        window.WaitMessage();
+        window.Update();
+        return true;
+    }
+    suspendedFrames_ = 1;
+    return false;
+}
+
+void GameBase::ApplyVideoMode(EngineServices& engine) {
+    if (!engine.config.IsCommandDone("g_update_video_mode")) {
+        engine.render.CheckVideoMode();
+        engine.config.SetCommandDone("g_update_video_mode", true);
+    }
+    // A mode change found by the check (Alt+Enter, the options' full-screen
+    // box) is carried out at once, as a lost device is: waiting for a reset
+    // to be pending left the new mode unapplied until the next start.
+    if (engine.render.IsResetPending() || engine.render.IsModeChangeRequested()) {
+        RestoreDevice();
+        engine.controls.latched = true;
+    }
+}
+
+void GameBase::CountVideoModeChangeFrames(Kestrix::Config& config) {
     // The window's new mode is checked two frames after the toggle, once
     // the window has settled.
     if (!config.IsCommandDone("v_window_change_mode")) {

@@ -190,8 +190,14 @@ private:
 
     void CreateStatisticsLabel();
     void UnregisterConsoleVariables();
+    // The frame of a sleeping machine: true when it only idled.
+    bool IdleWhileSuspended(Kestrix::Window& window);
     // The frame of a window put away: true when it only idled.
     bool IdleWhileInactive(EngineServices& engine);
+    // Checks the mode when asked and carries out a change or a lost device.
+    void ApplyVideoMode(EngineServices& engine);
+    // After a toggle, asks for the mode to be checked again two frames on.
+    void CountVideoModeChangeFrames(Kestrix::Config& config);
 
     GameServices services_;
     DeveloperSettings developer_;

@@ -8,12 +8,12 @@
 
 namespace GameFramework {
 
-using GameTools::XMLNodeNarrow;
+using GameTools::XMLNode;
 
-std::vector<XMLNodeNarrow*> ElementChildren(const XMLNodeNarrow& node) {
-    std::vector<XMLNodeNarrow*> out;
+std::vector<XMLNode<char>*> ElementChildren(const XMLNode<char>& node) {
+    std::vector<XMLNode<char>*> out;
     for (size_t i = 0; i < node.children.size(); ++i) {
-        XMLNodeNarrow* child = node.GetChildAt(i);
+        XMLNode<char>* child = node.GetChildAt(i);
         if (child->name[0] != '\0') out.push_back(child);
     }
     return out;
@@ -28,7 +28,7 @@ void LevelManagerBase::GetLevelResources(const LevelLocation&, std::vector<std::
 void LevelManagerBase::Load() {
     const std::wstring file = Kestrix::ShownPath(Kestrix::ToWide(kLevelFile));
     try {
-        XMLNodeNarrow* root = nullptr;
+        XMLNode<char>* root = nullptr;
         GameTools::XMLParser().ParseFile(kLevelFile, root);
         if (!root) throw Kestrix::FileError(L"Incorrect \"" + file + L"\" file format");
         tree_.reset(root);
@@ -38,12 +38,12 @@ void LevelManagerBase::Load() {
         Kestrix::LogAbort(error.GetMessage());
     }
 
-    const std::vector<XMLNodeNarrow*> stageNodes = ElementChildren(*tree_);
+    const std::vector<XMLNode<char>*> stageNodes = ElementChildren(*tree_);
     if (stageNodes.size() > kMaxStages) {
         Kestrix::LogAbort(L"\"" + file + L"\" has " + std::to_wstring(stageNodes.size()) + L" stages, more than " +
                           std::to_wstring(kMaxStages));
     }
-    std::vector<std::vector<XMLNodeNarrow*>> levelNodes;
+    std::vector<std::vector<XMLNode<char>*>> levelNodes;
     for (size_t i = 0; i < stageNodes.size(); ++i) {
         levelNodes.push_back(ElementChildren(*stageNodes[i]));
         if (levelNodes.back().size() > kMaxLevelsPerStage) {
@@ -78,12 +78,12 @@ void LevelManagerBase::Load() {
                             std::to_wstring(total) + L" levels...\n");
 }
 
-void LevelManagerBase::SetStageNode(StageRecord& stage, XMLNodeNarrow* node) {
+void LevelManagerBase::SetStageNode(StageRecord& stage, XMLNode<char>* node) {
     stage.node = node;
     stage.levelCount = 0;
 }
 
-void LevelManagerBase::SetLevelNode(LevelRecord& level, XMLNodeNarrow* node) { level.node = node; }
+void LevelManagerBase::SetLevelNode(LevelRecord& level, XMLNode<char>* node) { level.node = node; }
 
 LevelRecord* LevelManagerBase::GetLevel(const LevelLocation& location) const {
     if (location.stageIndex < 0 || static_cast<size_t>(location.stageIndex) >= levels.size()) return nullptr;

@@ -31,8 +31,8 @@ public:
     virtual void Load();
     virtual std::unique_ptr<StageRecord> CreateStage() = 0;
     virtual std::unique_ptr<LevelRecord> CreateLevel() = 0;
-    virtual void SetStageNode(StageRecord& stage, GameTools::XMLNodeNarrow* node);
-    virtual void SetLevelNode(LevelRecord& level, GameTools::XMLNodeNarrow* node);
+    virtual void SetStageNode(StageRecord& stage, GameTools::XMLNode<char>* node);
+    virtual void SetLevelNode(LevelRecord& level, GameTools::XMLNode<char>* node);
 
     // The level's record, or null for a location outside the file.
     LevelRecord* GetLevel(const LevelLocation& location) const;
@@ -42,11 +42,11 @@ public:
     std::vector<std::vector<std::unique_ptr<LevelRecord>>> levels;
 
 protected:
-    std::unique_ptr<GameTools::XMLNodeNarrow> tree_;
+    std::unique_ptr<GameTools::XMLNode<char>> tree_;
 };
 
 // The element children of a node in document order (text has no place in
 // the level file's structure).
-std::vector<GameTools::XMLNodeNarrow*> ElementChildren(const GameTools::XMLNodeNarrow& node);
+std::vector<GameTools::XMLNode<char>*> ElementChildren(const GameTools::XMLNode<char>& node);
 
 }  // namespace GameFramework

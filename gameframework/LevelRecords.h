@@ -15,7 +15,7 @@ struct StageRecord {
 
     int32_t stageIndex = 0;
     int32_t levelCount = 0;
-    GameTools::XMLNodeNarrow* node = nullptr;
+    GameTools::XMLNode<char>* node = nullptr;
 };
 
 struct LevelRecord {
@@ -23,7 +23,7 @@ struct LevelRecord {
 
     int32_t stageIndex = 0;
     int32_t levelIndex = 0;
-    GameTools::XMLNodeNarrow* node = nullptr;
+    GameTools::XMLNode<char>* node = nullptr;
 };
 
 }  // namespace GameFramework

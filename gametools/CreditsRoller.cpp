@@ -39,8 +39,6 @@ std::string LineId(int32_t block, int32_t line) {
 // Also maps a NaN (from an empty fade band) to transparent.
 float Clamp01(float value) { return !(value > 0.0f) ? 0.0f : value > 1.0f ? 1.0f : value; }
 
-enum class LineKind { Plain, Title, End };
-
 }  // namespace
 
 CreditsRoller::CreditsRoller(const CreditsRollerSettings& rollerSettings, GUITools::GUITextTool* tool,
@@ -64,7 +62,6 @@ bool CreditsRoller::HasText(const std::string& id) const {
 }
 
 bool CreditsRoller::BuildBlocks() {
-    GUIManager* gui = GUIManager::Get();
     dueDistance = 0.0f;
     std::wstring text;
     LineKind kind = LineKind::Plain;
@@ -77,19 +74,7 @@ bool CreditsRoller::BuildBlocks() {
     } else {
         ++block;
         line = 0;
-        const std::string imageId = BlockId(block) + "/image";
-        if (HasText(imageId)) {
-            Kestrix::ShaderDescriptor descriptor;
-            descriptor.AddLayer("logos\\" + Kestrix::ToNarrow(textTool->GetText(imageId)), false, true);
-            GUIWindow* picture = gui->CreateWindow(Vector2(-128.0f, -50.0f), Vector2(512.0f, 256.0f), nullptr,
-                                                   &descriptor, window);
-            picture->SetAlpha(0.0f);
-            picture->visible = true;
-            picture->UpdateVisibility();
-            pictures.push_back(picture);
-            scrolled = 0.0f;
-            dueDistance = settings.blockGap;
-        }
+        AddBlockPicture();
         const std::string titleId = BlockId(block) + "/title";
         if (!HasText(LineId(block, 0)) && !HasText(titleId)) {
             if (!settings.endTitle || endShown) return false;
@@ -104,10 +89,29 @@ bool CreditsRoller::BuildBlocks() {
             line = 1;
         }
     }
+    AddLine(text, kind);
+    return true;
+}
 
+void CreditsRoller::AddBlockPicture() {
+    const std::string imageId = BlockId(block) + "/image";
+    if (!HasText(imageId)) return;
+    Kestrix::ShaderDescriptor descriptor;
+    descriptor.AddLayer("logos\\" + Kestrix::ToNarrow(textTool->GetText(imageId)), false, true);
+    GUIWindow* picture = GUIManager::Get()->CreateWindow(Vector2(-128.0f, -50.0f), Vector2(512.0f, 256.0f), nullptr,
+                                                         &descriptor, window);
+    picture->SetAlpha(0.0f);
+    picture->visible = true;
+    picture->UpdateVisibility();
+    pictures.push_back(picture);
+    scrolled = 0.0f;
+    dueDistance = settings.blockGap;
+}
+
+void CreditsRoller::AddLine(const std::wstring& text, LineKind kind) {
     const float height = kind == LineKind::Title ? kTitleHeight : kind == LineKind::End ? kEndHeight : kLineHeight;
-    GUITextLabel* label = gui->CreateTextLabel(Vector2((kColumnWidth - kLabelWidth) * 0.5f, 0.0f),
-                                               Vector2(kLabelWidth, height), nullptr, nullptr, window);
+    GUITextLabel* label = GUIManager::Get()->CreateTextLabel(Vector2((kColumnWidth - kLabelWidth) * 0.5f, 0.0f),
+                                                             Vector2(kLabelWidth, height), nullptr, nullptr, window);
     label->fitToBounds = false;
     label->fittedScale = 1.0f;
     label->alignment = GUITextLabel::AlignHCenter | GUITextLabel::AlignVCenter;
@@ -121,7 +125,6 @@ bool CreditsRoller::BuildBlocks() {
     dueDistance += kind == LineKind::Plain ? settings.lineSpacing + height : settings.titleSpacing + height;
     labels.push_back(label);
     scrolled = 0.0f;
-    return true;
 }
 
 float CreditsRoller::AlphaAt(float y, float bottomOffset) const {

@@ -44,7 +44,13 @@ public:
     const std::deque<Kestrix::GUIWindow*>& GetPictures() const { return pictures; }
 
 private:
+    enum class LineKind { Plain, Title, End };
+
     bool HasText(const std::string& id) const;
+    // A new block's picture, when its texts name one.
+    void AddBlockPicture();
+    // One line's label below the others.
+    void AddLine(const std::wstring& text, LineKind kind);
     // The fade of something at height y; pictures start 25 units lower.
     float AlphaAt(float y, float bottomOffset) const;
     // Builds the next line when the last one has scrolled far enough.

@@ -204,16 +204,22 @@ void Sprite2D::DestroyControl() {
     }
     Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
     if (control == nullptr || gui == nullptr) return;
-    switch (kind) {
-        case SpriteButton: gui->DeleteButton(static_cast<Kestrix::GUIButton*>(control)); break;
-        case SpriteCheckBox: gui->DeleteCheckBox(static_cast<Kestrix::GUICheckBox*>(control)); break;
-        case SpriteSlider: gui->DeleteSlider(static_cast<Kestrix::GUISlider*>(control)); break;
-        case SpriteScrollArea: gui->DeleteScrollArea(static_cast<Kestrix::GUIScrollArea*>(control)); break;
-        case SpriteTextLabel: gui->DeleteTextLabel(static_cast<Kestrix::GUITextLabel*>(control)); break;
-        case SpriteEditBox: gui->DeleteEditBox(static_cast<Kestrix::GUIEditBox*>(control)); break;
-        default: gui->DeleteWindow(control); break;
-    }
+    if (typed.checkBox != nullptr)
+        gui->DeleteCheckBox(typed.checkBox);
+    else if (typed.button != nullptr)
+        gui->DeleteButton(typed.button);
+    else if (typed.slider != nullptr)
+        gui->DeleteSlider(typed.slider);
+    else if (typed.scrollArea != nullptr)
+        gui->DeleteScrollArea(typed.scrollArea);
+    else if (typed.editBox != nullptr)
+        gui->DeleteEditBox(typed.editBox);
+    else if (typed.textLabel != nullptr)
+        gui->DeleteTextLabel(typed.textLabel);
+    else
+        gui->DeleteWindow(control);
     control = nullptr;
+    typed = TypedControl();
 }
 
 void Sprite2D::Create(const Sprite2DDescription& d) {
@@ -283,27 +289,36 @@ Kestrix::GUIWindow* Sprite2D::CreateGUIControl(Kestrix::Model* model, Kestrix::S
     if (gui == nullptr) return nullptr;
     const Kestrix::ShaderDescriptor* descriptor = material;
     Kestrix::GUIWindow* made = nullptr;
+    typed = TypedControl();
     switch (kind) {
         case SpriteWindow: made = gui->CreateWindow(position, size, model, descriptor, nullptr); break;
         case SpriteButton:
         case SpriteCheckBox: {
-            Kestrix::GUIButton* button = kind == SpriteButton
-                                             ? gui->CreateButton(position, size, model, descriptor)
-                                             : gui->CreateCheckBox(position, size, model, descriptor);
-            if (button != nullptr) {
-                button->clickSoundName = sounds.click;
-                button->selectSoundName = sounds.select;
+            if (kind == SpriteButton) {
+                typed.button = gui->CreateButton(position, size, model, descriptor);
+            } else {
+                typed.checkBox = gui->CreateCheckBox(position, size, model, descriptor);
+                typed.button = typed.checkBox;
             }
-            made = button;
+            if (typed.button != nullptr) {
+                typed.button->clickSoundName = sounds.click;
+                typed.button->selectSoundName = sounds.select;
+            }
+            made = typed.button;
             break;
         }
-        case SpriteSlider: made = gui->CreateSlider(position, size, model, descriptor); break;
-        case SpriteScrollArea: made = gui->CreateScrollArea(position, size, model, descriptor); break;
-        case SpriteTextLabel: made = gui->CreateTextLabel(position, size, model, descriptor, nullptr); break;
+        case SpriteSlider: made = typed.slider = gui->CreateSlider(position, size, model, descriptor); break;
+        case SpriteScrollArea:
+            made = typed.scrollArea = gui->CreateScrollArea(position, size, model, descriptor);
+            break;
+        case SpriteTextLabel:
+            made = typed.textLabel = gui->CreateTextLabel(position, size, model, descriptor, nullptr);
+            break;
         case SpriteEditBox: {
-            Kestrix::GUIEditBox* editBox = gui->CreateEditBox(position, size, model, descriptor, nullptr);
-            if (editBox != nullptr) editBox->printSoundName = sounds.print;
-            made = editBox;
+            typed.editBox = gui->CreateEditBox(position, size, model, descriptor, nullptr);
+            typed.textLabel = typed.editBox;
+            if (typed.editBox != nullptr) typed.editBox->printSoundName = sounds.print;
+            made = typed.editBox;
             break;
         }
         default: break;
@@ -319,18 +334,17 @@ Kestrix::GUIWindow* Sprite2D::CreateGUIControl(Kestrix::Model* model, Kestrix::S
 
 void Sprite2D::ApplyElementSettings(XMLNode<char>* element) {
     if (element == nullptr || control == nullptr) return;
-    using Node = XMLNode<char>;
-    if (const char* text = Node::GetAttribute(element, "color")) {
+    if (const char* text = XMLNode<char>::GetAttribute(element, "color")) {
         float values[4];
         Kestrix::ParseVector4(text, values);
         SetColor(Kestrix::Color(values[0], values[1], values[2], values[3]));
     }
-    if (const char* text = Node::GetAttribute(element, "alpha")) SetAlpha(static_cast<float>(std::atof(text)));
-    if (const char* text = Node::GetAttribute(element, "enabled")) {
+    if (const char* text = XMLNode<char>::GetAttribute(element, "alpha")) SetAlpha(static_cast<float>(std::atof(text)));
+    if (const char* text = XMLNode<char>::GetAttribute(element, "enabled")) {
         control->enabled = std::strtol(text, nullptr, 10) != 0;
         control->UpdateEnabled();
     }
-    if (const char* text = Node::GetAttribute(element, "click_priority")) {
+    if (const char* text = XMLNode<char>::GetAttribute(element, "click_priority")) {
         long value = std::strtol(text, nullptr, 10);
         control->clickPriority = static_cast<int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
     }
@@ -343,7 +357,7 @@ void Sprite2D::ApplyElementSettings(XMLNode<char>* element) {
             model->shader->destBlend = static_cast<uint32_t>(blend_dst);
         }
     };
-    if (const char* text = Node::GetAttribute(element, "blend_mode")) {
+    if (const char* text = XMLNode<char>::GetAttribute(element, "blend_mode")) {
         const std::string mode = text;
         if (mode == "normal") {
             blend_src = 4;
@@ -362,7 +376,7 @@ void Sprite2D::ApplyElementSettings(XMLNode<char>* element) {
         writeFactors();
     }
     const auto readFactor = [&](const char* attribute, int32_t& factor) {
-        const char* text = Node::GetAttribute(element, attribute);
+        const char* text = XMLNode<char>::GetAttribute(element, attribute);
         if (text == nullptr) return;
         const std::string value = text;
         const int32_t code = value == "zero" ? 0 : ParseBlendFactor(value);

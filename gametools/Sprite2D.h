@@ -18,6 +18,12 @@
 
 namespace Kestrix {
 class AnimationControl;
+class GUIButton;
+class GUICheckBox;
+class GUIEditBox;
+class GUIScrollArea;
+class GUISlider;
+class GUITextLabel;
 class GUIWindow;
 class Model;
 class Shader;
@@ -82,6 +88,13 @@ public:
     void SetName(const std::string& value) { name = value; }
     int32_t GetKind() const { return kind; }
     Kestrix::GUIWindow* GetControl() const { return control; }
+    // The control as its own kind, or null for a control of another kind (a
+    // check box is a button too, and an edit box a text label).
+    Kestrix::GUIButton* GetButton() const { return typed.button; }
+    Kestrix::GUICheckBox* GetCheckBox() const { return typed.checkBox; }
+    Kestrix::GUISlider* GetSlider() const { return typed.slider; }
+    Kestrix::GUITextLabel* GetTextLabel() const { return typed.textLabel; }
+    Kestrix::GUIEditBox* GetEditBox() const { return typed.editBox; }
     TexturePack* GetTexturePack() const { return texturePack; }
     const TexturePack::Layer* GetLayer() const { return layer; }
     VideoPlayer* GetVideo() const { return video.get(); }
@@ -113,6 +126,15 @@ private:
     std::string name;
     int32_t kind = SpriteWindow;
     Kestrix::GUIWindow* control = nullptr;
+    // The same control under the types its kind gives it, set when it is made.
+    struct TypedControl {
+        Kestrix::GUIButton* button = nullptr;
+        Kestrix::GUICheckBox* checkBox = nullptr;
+        Kestrix::GUISlider* slider = nullptr;
+        Kestrix::GUIScrollArea* scrollArea = nullptr;
+        Kestrix::GUITextLabel* textLabel = nullptr;
+        Kestrix::GUIEditBox* editBox = nullptr;
+    } typed;
     TexturePack* texturePack = nullptr;
     std::string layerName;
     const TexturePack::Layer* layer = nullptr;

@@ -53,9 +53,8 @@ int32_t ParseBlendFactor(const std::string& text) {
 
 void ReadSprite2DDescription(XMLNode<char>* element, const DataKeeper* keeper, Sprite2DDescription& d) {
     if (element == nullptr) return;
-    using Node = XMLNode<char>;
 
-    if (const char* type = Node::GetAttribute(element, "type")) {
+    if (const char* type = XMLNode<char>::GetAttribute(element, "type")) {
         for (int32_t kind = 0; kind < 7; ++kind) {
             if (std::strcmp(type, kKindNames[kind]) == 0) d.kind = kind;
         }
@@ -63,8 +62,8 @@ void ReadSprite2DDescription(XMLNode<char>* element, const DataKeeper* keeper, S
     }
     ReadStringAttribute(element, "name", d.name);
     ReadStringAttribute(element, "texture_name", d.texture_name);
-    if (const char* scale = Node::GetAttribute(element, "scale")) d.scale = ReadScale(scale);
-    if (const char* flip = Node::GetAttribute(element, "flip_uv")) {
+    if (const char* scale = XMLNode<char>::GetAttribute(element, "scale")) d.scale = ReadScale(scale);
+    if (const char* flip = XMLNode<char>::GetAttribute(element, "flip_uv")) {
         // The letters name the mirror: h a horizontal (left-right) one, v a
         // vertical (top-bottom) one.
         if (std::strchr(flip, 'h') != nullptr) d.flip_u = true;
@@ -72,28 +71,28 @@ void ReadSprite2DDescription(XMLNode<char>* element, const DataKeeper* keeper, S
     }
     ReadBoolAttribute(element, "disable_blend", d.disable_blend);
     ReadBoolAttribute(element, "disable_filter", d.disable_filter);
-    if (const char* rotate = Node::GetAttribute(element, "rotate_uv")) {
+    if (const char* rotate = XMLNode<char>::GetAttribute(element, "rotate_uv")) {
         const int32_t turns = IntAttribute(rotate);
         d.rotate_uv = turns >= -4 && turns <= 4 ? turns : 0;
     }
 
-    if (const char* model = Node::GetAttribute(element, "model")) {
+    if (const char* model = XMLNode<char>::GetAttribute(element, "model")) {
         if (keeper != nullptr) d.model = keeper->GetModel(model);
     }
-    if (const char* shader = Node::GetAttribute(element, "shader")) {
+    if (const char* shader = XMLNode<char>::GetAttribute(element, "shader")) {
         if (keeper != nullptr) d.shader = keeper->GetShader(shader);
         ReadStringAttribute(element, "movement_file", d.movement_file);
-    } else if (const char* video = Node::GetAttribute(element, "video_file")) {
+    } else if (const char* video = XMLNode<char>::GetAttribute(element, "video_file")) {
         d.video_file = video;
         ReadVideoCompanions(element, d);
-    } else if (const char* diffuse = Node::GetAttribute(element, "diffuse_file")) {
+    } else if (const char* diffuse = XMLNode<char>::GetAttribute(element, "diffuse_file")) {
         d.video_file = diffuse;
         ReadVideoCompanions(element, d);
     }
-    if (const char* pack = Node::GetAttribute(element, "texture_pack")) {
+    if (const char* pack = XMLNode<char>::GetAttribute(element, "texture_pack")) {
         if (keeper != nullptr) d.texture_pack = keeper->GetTexturePack(pack);
     }
-    if (const char* position = Node::GetAttribute(element, "position")) {
+    if (const char* position = XMLNode<char>::GetAttribute(element, "position")) {
         d.position_given = true;
         if (keeper != nullptr && keeper->HasModel(position)) {
             const Kestrix::Model* model = keeper->GetModel(position);
@@ -102,7 +101,7 @@ void ReadSprite2DDescription(XMLNode<char>* element, const DataKeeper* keeper, S
             ParseVector2(position, d.position);
         }
     }
-    const char* size = Node::GetAttribute(element, "size");
+    const char* size = XMLNode<char>::GetAttribute(element, "size");
     if (size != nullptr) {
         ParseVector2(size, d.size);
     } else if (d.shader != nullptr && d.model == nullptr && d.texture_pack == nullptr) {

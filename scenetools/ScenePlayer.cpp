@@ -375,7 +375,7 @@ bool ScenePlayer::IsButtonPushed(const std::string& path) const {
     SceneLayer* layer = RequireLayer(path, "IsButtonPushed", "Can't find button '", "' in scene!");
     if (layer->GetSprite()->GetKind() != GameTools::SpriteButton)
         Abort("IsButtonPushed", "Layer '" + layer->GetName() + "' is not a button!");
-    return static_cast<const Kestrix::GUIButton*>(layer->GetWindow())->clicked;
+    return layer->GetSprite()->GetButton()->clicked;
 }
 
 bool ScenePlayer::GetCheckBoxState(const std::string& path) const {
@@ -383,7 +383,7 @@ bool ScenePlayer::GetCheckBoxState(const std::string& path) const {
     SceneLayer* layer = RequireLayer(path, "GetCheckBoxState", "Can't find layer '", "' in scene!");
     if (layer->GetSprite()->GetKind() != GameTools::SpriteCheckBox)
         Abort("GetCheckBoxState", "Layer '" + layer->GetName() + "' is not a checkbox!");
-    return static_cast<const Kestrix::GUICheckBox*>(layer->GetWindow())->checked;
+    return layer->GetSprite()->GetCheckBox()->checked;
 }
 
 std::string ScenePlayer::GetEditBoxValue(const std::string& path) const {
@@ -391,7 +391,7 @@ std::string ScenePlayer::GetEditBoxValue(const std::string& path) const {
     SceneLayer* layer = RequireLayer(path, "GetEditBoxValue", "Can't find layer '", "' in scene!");
     if (layer->GetSprite()->GetKind() != GameTools::SpriteEditBox)
         Abort("GetEditBoxValue", "Layer '" + layer->GetName() + "' is not an editbox!");
-    return Kestrix::ToNarrow(static_cast<const Kestrix::GUIEditBox*>(layer->GetWindow())->GetEditText());
+    return Kestrix::ToNarrow(layer->GetSprite()->GetEditBox()->GetEditText());
 }
 
 std::string ScenePlayer::GetSliderTickStr(const std::string& path) const {

@@ -134,41 +134,40 @@ void Window_WinOS::ClipCursorToDesign() {
 }
 
 void Window_WinOS::HandleMessage(const Platform::WindowEvent& message) {
-    using Type = Platform::WindowEventType;
     switch (message.type) {
-        case Type::Close:
-        case Type::Quit:
+        case Platform::WindowEventType::Close:
+        case Platform::WindowEventType::Quit:
             ExecuteExit();
             break;
-        case Type::FocusLost:
+        case Platform::WindowEventType::FocusLost:
             if (!closing) {
                 if (Controls* controls = Controls::Get()) controls->ReleaseAll();
             }
             break;
-        case Type::FocusGained:
+        case Platform::WindowEventType::FocusGained:
             break;
-        case Type::Minimised:
+        case Platform::WindowEventType::Minimised:
             minimised = true;
             break;
-        case Type::Restored:
+        case Platform::WindowEventType::Restored:
             minimised = false;
             break;
-        case Type::Maximised:
+        case Platform::WindowEventType::Maximised:
             minimised = false;
             if (!fullscreen) RequestFullscreen();
             break;
-        case Type::KeyDown:
-        case Type::Character:
+        case Platform::WindowEventType::KeyDown:
+        case Platform::WindowEventType::Character:
             keyEvent = true;
             keyCode = static_cast<uint16_t>(message.code);
             if (keyPresses.size() < kMaxKeyPresses)
-                keyPresses.push_back({keyCode, message.type == Type::Character});
+                keyPresses.push_back({keyCode, message.type == Platform::WindowEventType::Character});
             break;
-        case Type::SysKeyDown:
+        case Platform::WindowEventType::SysKeyDown:
             // Alt+F4 closes; no other system key opens a menu.
             if (message.code == kVirtualKeyF4) ExecuteExit();
             break;
-        case Type::SysCharacter:
+        case Platform::WindowEventType::SysCharacter:
             break;
     }
 }

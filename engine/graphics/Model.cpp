@@ -49,6 +49,43 @@ uint32_t PrimitivesOf(uint32_t indexCount, uint32_t type) {
     return type == Model::PrimitiveStrip ? indexCount - 2 : indexCount / 3;
 }
 
+// Applies the model's camera unless the device has it already with the same
+// depth bias.
+void ApplyModelCamera(const Model& m) {
+    CameraManager* cameras = CameraManager::Get();
+    if (!cameras || !m.camera) return;
+    const bool zBiased = (m.flags & Model::ZBiased) != 0;
+    if (cameras->currentCamera == m.camera && cameras->currentZBiased == zBiased) return;
+    cameras->currentCamera = m.camera;
+    cameras->currentZBiased = zBiased;
+    if (zBiased)
+        m.camera->ApplyZBiased();
+    else
+        m.camera->Apply();
+}
+
+void ApplyModelLighting(uint32_t flags, RenderSystem& rs) {
+    if (flags & Model::Lighting) {
+        if (LightManager* lights = LightManager::Get())
+            lights->SetLighting(true);
+        else
+            rs.SetLighting(true);
+        rs.SetNormalizeNormals(true);
+    } else {
+        rs.SetLighting(false);
+        rs.SetNormalizeNormals(false);
+    }
+}
+
+// The cull code of one pass; a model drawn in two passes culls
+// counter-clockwise faces in the first and clockwise ones in the second.
+uint32_t ModelCullCode(uint32_t flags, int pass) {
+    if (flags & Model::CullBothPasses) return pass == 0 ? 2u : 1u;
+    if (flags & Model::CullClockwise) return 1;
+    if (flags & Model::CullCounterClockwise) return 2;
+    return CullNone;
+}
+
 
 // The box of an animated model at the given point between two frames.
 void UpdateAnimatedBox(Model& m, uint32_t current, uint32_t next, float blend) {
@@ -476,30 +513,8 @@ bool Model::Render(Model* model, const Model* stateOf) {
     if (ModelMaterialLayerCount(m.shader) > rs->GetTextureUnits()) return false;
     if ((m.flags & Stencil) && !rs->IsStencilPresent()) return false;
 
-    CameraManager* cameras = CameraManager::Get();
-    if (cameras && m.camera) {
-        const bool zBiased = (m.flags & ZBiased) != 0;
-        if (cameras->currentCamera != m.camera || cameras->currentZBiased != zBiased) {
-            cameras->currentCamera = m.camera;
-            cameras->currentZBiased = zBiased;
-            if (zBiased)
-                m.camera->ApplyZBiased();
-            else
-                m.camera->Apply();
-        }
-    }
-
-    if (m.flags & Lighting) {
-        if (LightManager* lights = LightManager::Get())
-            lights->SetLighting(true);
-        else
-            rs->SetLighting(true);
-        rs->SetNormalizeNormals(true);
-    } else {
-        rs->SetLighting(false);
-        rs->SetNormalizeNormals(false);
-    }
-
+    ApplyModelCamera(m);
+    ApplyModelLighting(m.flags, *rs);
     rs->SetWorldMatrix(m.GetWorldMatrix());
     rs->SetZ((m.flags & ZTest) != 0);
     rs->SetZWrite(!(m.flags & NoZWrite));
@@ -507,14 +522,7 @@ bool Model::Render(Model* model, const Model* stateOf) {
 
     const int passes = (m.flags & CullBothPasses) ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
-        uint32_t cull = CullNone;
-        if (m.flags & CullBothPasses)
-            cull = pass == 0 ? 2u : 1u;
-        else if (m.flags & Model::CullClockwise)
-            cull = 1;
-        else if (m.flags & Model::CullCounterClockwise)
-            cull = 2;
-        rs->SetCullMode(cull);
+        rs->SetCullMode(ModelCullCode(m.flags, pass));
         ApplyModelMaterial(m.shader);
         if (m.drawCallback)
             m.drawCallback(model, m.userValue);

@@ -165,52 +165,20 @@ bool GUIEditBox::AppendTypedText(const std::wstring& units) {
 bool GUIEditBox::HandleKey(uint16_t code, bool isCharacter) {
     if (isCharacter) return TypeCharacter(wchar_t(code));
     caret = std::min<uint32_t>(caret, uint32_t(editText.size()));
-    const uint32_t length = uint32_t(editText.size());
     switch (code) {
         case kBackspace:
-            if (proposed) {
-                DropProposedText();
-                return true;
-            }
-            if (caret < 1) return false;
-            editText.erase(caret - 1, 1);
-            --caret;
-            StepBackScroll(caret + 1);
-            redraw = true;
-            return true;
+            return EraseBeforeCaret();
+        case kDelete:
+            return EraseAtCaret();
         case kEnd:
-            caret = std::min(length, maxTextCharacterCount - 1);
-            KeepCaretVisible();
-            redraw = true;
-            return false;
         case kHome:
-            caret = 0;
-            firstShown = 0;
-            redraw = true;
-            return false;
         case kLeft:
-            if (caret >= 1) {
-                --caret;
-                StepBackScroll(caret + 1);
-            }
-            redraw = true;
-            return false;
         case kRight:
-            if (caret < length) AdvanceCaret();
-            redraw = true;
+            MoveCaret(code);
             return false;
         case kInsert:
             overwrite = !overwrite;
             return false;
-        case kDelete:
-            if (proposed) {
-                DropProposedText();
-                return true;
-            }
-            if (caret == length) return false;
-            editText.erase(caret, 1);
-            redraw = true;
-            return true;
         case kTab:
         case kEnter:
         case kEscape:
@@ -222,6 +190,56 @@ bool GUIEditBox::HandleKey(uint16_t code, bool isCharacter) {
             // Other keys type through their character, which arrives apart.
             return false;
     }
+}
+
+bool GUIEditBox::EraseBeforeCaret() {
+    if (proposed) {
+        DropProposedText();
+        return true;
+    }
+    if (caret < 1) return false;
+    editText.erase(caret - 1, 1);
+    --caret;
+    StepBackScroll(caret + 1);
+    redraw = true;
+    return true;
+}
+
+bool GUIEditBox::EraseAtCaret() {
+    if (proposed) {
+        DropProposedText();
+        return true;
+    }
+    if (caret == uint32_t(editText.size())) return false;
+    editText.erase(caret, 1);
+    redraw = true;
+    return true;
+}
+
+void GUIEditBox::MoveCaret(uint16_t code) {
+    const uint32_t length = uint32_t(editText.size());
+    switch (code) {
+        case kEnd:
+            caret = std::min(length, maxTextCharacterCount - 1);
+            KeepCaretVisible();
+            break;
+        case kHome:
+            caret = 0;
+            firstShown = 0;
+            break;
+        case kLeft:
+            if (caret >= 1) {
+                --caret;
+                StepBackScroll(caret + 1);
+            }
+            break;
+        case kRight:
+            if (caret < length) AdvanceCaret();
+            break;
+        default:
+            break;
+    }
+    redraw = true;
 }
 
 void GUIEditBox::Redraw() {

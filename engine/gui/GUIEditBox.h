@@ -67,6 +67,11 @@ private:
     void AdvanceCaret();
     void StepBackScroll(uint32_t oldCaret);
     void DropProposedText();
+    // Backspace and Delete: true when the text changed.
+    bool EraseBeforeCaret();
+    bool EraseAtCaret();
+    // End, Home, Left and Right.
+    void MoveCaret(uint16_t code);
     bool IsInputLetter(wchar_t c) const;
 
     GUISoundManager* soundManager = nullptr;

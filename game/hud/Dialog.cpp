@@ -8,6 +8,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/RiseCurve.h"
+#include "gametools/Sprite2D.h"
 #include "guitools/GUITextTool.h"
 #include "questengine/ScriptProtocol.h"
 #include "questengine/progress/ChapterRecords.h"
@@ -37,7 +38,7 @@ Dialog::Dialog(GUITools::GUITextTool* textTool_, SceneTools::SceneVariableManage
     : textTool(textTool_), variables(variables_), hudScene(hudScene_) {
     SceneTools::SceneLayer* area = FirstLayerNamed(hudScene, "dialog_text_area");
     if (!area) Kestrix::LogAbort(L"Dialog: Cannot find layer 'dialog_text_area'!");
-    textArea = dynamic_cast<Kestrix::GUITextLabel*>(area->GetWindow());
+    textArea = area->GetSprite() ? area->GetSprite()->GetTextLabel() : nullptr;
     if (!textArea) Kestrix::LogAbort(L"Dialog: layer 'dialog_text_area' is not a text label!");
     SceneTools::SceneLayer* parent = FirstLayerNamed(hudScene, "dialog_text_parent");
     if (!parent || !parent->GetWindow()) Kestrix::LogAbort(L"Dialog: Cannot find layer 'dialog_text_parent'!");

@@ -27,7 +27,7 @@ GiveItemPopUpWindow::GiveItemPopUpWindow(SceneTools::ScenePlayer* scene_, GUIToo
     GameTools::Sprite2D* labelSprite = labelLayer->GetSprite();
     if (!labelSprite || labelSprite->GetKind() != GameTools::SpriteTextLabel || !labelLayer->GetWindow())
         Kestrix::LogAbort(L"GiveItemPopUpWindow: Layer '" + Kestrix::FromUtf8(kLabelLayer) + L"' is not a text label");
-    label = static_cast<Kestrix::GUITextLabel*>(labelLayer->GetWindow());
+    label = labelSprite->GetTextLabel();
 
     // The pop-up starts out of sight; its opening script fades it in.
     if (GameTools::Sprite2D* sprite = popUpLayer->GetSprite()) sprite->SetAlpha(0.0f);

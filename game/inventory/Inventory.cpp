@@ -13,6 +13,7 @@
 #include "game/inventory/InventorySlot.h"
 #include "game/inventory/QuadraticBezier.h"
 #include "gametools/DataKeeper.h"
+#include "gametools/Sprite2D.h"
 #include "gametools/xml/XMLNode.h"
 #include "guitools/GUITextTool.h"
 #include "questengine/inventory/InventoryFlyingItem.h"
@@ -100,6 +101,10 @@ Inventory::~Inventory() {
 }
 
 Kestrix::GUIWindow* Inventory::FindWindow(const char* name, const wchar_t* missing) const {
+    return FindSprite(name, missing).GetControl();
+}
+
+GameTools::Sprite2D& Inventory::FindSprite(const char* name, const wchar_t* missing) const {
     std::vector<SceneTools::SceneLayer*> found;
     SceneTools::SceneLayerContainer* layers = scene->GetLayerContainer();
     SceneTools::SceneLayer* layer = nullptr;
@@ -108,7 +113,7 @@ Kestrix::GUIWindow* Inventory::FindWindow(const char* name, const wchar_t* missi
     else if (layers->FindLayersByName(name, found) > 0)
         layer = found.front();
     if (!layer || !layer->GetWindow()) Kestrix::LogAbort(missing);
-    return layer->GetWindow();
+    return *layer->GetSprite();
 }
 
 void Inventory::LoadPanel() {
@@ -120,10 +125,9 @@ void Inventory::LoadPanel() {
     if (scene->GetPlayState() != SceneTools::ScenePlayer::Playing) scene->Start();
     slideContainer = FindWindow(kSlideLayer, L"Inventory: Cannot find layer 'slots_slide_parent'");
     slotContainer = FindWindow(kScrollLayer, L"Inventory: Cannot find layer 'slots_scroll_parent'");
-    Kestrix::GUIWindow* lock = FindWindow(kLockLayer, L"Inventory: Cannot find 'lock' layer ");
     // The bar reads the box's checked flag every frame.
-    if (!dynamic_cast<Kestrix::GUICheckBox*>(lock)) Kestrix::LogAbort(L"Inventory: Layer 'lock' is not a check box");
-    lockBox = static_cast<Kestrix::GUICheckBox*>(lock);
+    lockBox = FindSprite(kLockLayer, L"Inventory: Cannot find 'lock' layer ").GetCheckBox();
+    if (!lockBox) Kestrix::LogAbort(L"Inventory: Layer 'lock' is not a check box");
 }
 
 std::unique_ptr<Kestrix::Model> Inventory::CopyModel(const char* name, float speed) const {
@@ -141,13 +145,11 @@ std::unique_ptr<Kestrix::Model> Inventory::CopyModel(const char* name, float spe
 }
 
 void Inventory::FindScrollButtons() {
-    Kestrix::GUIWindow* left = FindWindow(kScrollLeftLayer, L"Inventory: Cannot find layer 'scroll_left_button'");
-    Kestrix::GUIWindow* right = FindWindow(kScrollRightLayer, L"Inventory: Cannot find layer 'scroll_right_button'");
     // Their click flags are read every frame.
-    if (!dynamic_cast<Kestrix::GUIButton*>(left) || !dynamic_cast<Kestrix::GUIButton*>(right))
-        Kestrix::LogAbort(L"Inventory: Scroll button layers must be buttons");
-    scrollLeftButton = static_cast<Kestrix::GUIButton*>(left);
-    scrollRightButton = static_cast<Kestrix::GUIButton*>(right);
+    scrollLeftButton = FindSprite(kScrollLeftLayer, L"Inventory: Cannot find layer 'scroll_left_button'").GetButton();
+    scrollRightButton =
+        FindSprite(kScrollRightLayer, L"Inventory: Cannot find layer 'scroll_right_button'").GetButton();
+    if (!scrollLeftButton || !scrollRightButton) Kestrix::LogAbort(L"Inventory: Scroll button layers must be buttons");
     scrollLeftModel = CopyModel(kScrollLeftModel, kScrollSpeed);
     scrollRightModel = CopyModel(kScrollRightModel, kScrollSpeed);
     slideModel = CopyModel(kSlideModel, kSlideSpeed);

@@ -22,6 +22,10 @@ class GUICheckBox;
 class Model;
 }  // namespace Kestrix
 
+namespace GameTools {
+class Sprite2D;
+}
+
 namespace QuestEngine {
 class InventoryItemManager;
 class InventoryStateList;
@@ -174,6 +178,9 @@ private:
     void FlyActiveItemHome(int32_t state);
     InventorySlot* SlotAt(size_t index) const;
     Kestrix::GUIWindow* FindWindow(const char* name, const wchar_t* missing) const;
+    // The sprite of the layer a name gives; its absence, or a layer without a
+    // window, is an abort with `missing`.
+    GameTools::Sprite2D& FindSprite(const char* name, const wchar_t* missing) const;
     std::unique_ptr<Kestrix::Model> CopyModel(const char* name, float speed) const;
 
     std::unique_ptr<GiveItemPopUpWindow> popUp;

@@ -462,7 +462,7 @@ void GameLogicSteps::UpdateTravelMap(LevelContext& level) {
         if (valid) index = static_cast<size_t>(std::stoul(request));
         valid = valid && index >= 1 && index <= places.size() && !places[index - 1].empty();
         if (!valid) {
-            Kestrix::LogError(L"(GameLogic::UpdateTravelMap): The map has no place number '" +
+            Kestrix::LogError(L"(GameLogicSteps::UpdateTravelMap): The map has no place number '" +
                               Kestrix::FromUtf8(request) + L"'");
         } else {
             level.places.GetCloseUps().CloseAll();

@@ -85,7 +85,7 @@ void GameLogicSteps::CollectItemByName(LevelContext& level, const std::string& n
     QuestEngine::Group* group = groups ? groups->FindGroupOfItem(name) : nullptr;
     QuestEngine::Item* item = group ? group->FindItem(name) : nullptr;
     if (!item) {
-        Kestrix::LogError(L"(GameLogic::CollectItemByName): '" + Kestrix::ToWide(name) +
+        Kestrix::LogError(L"(GameLogicSteps::CollectItemByName): '" + Kestrix::ToWide(name) +
                           L"' is no hidden object of this place");
         return;
     }

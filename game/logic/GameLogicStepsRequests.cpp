@@ -150,7 +150,7 @@ void GameLogicSteps::ProcessFullScreenVideo(LevelContext& level) {
         const std::string file = variables.GetVarRef(ScriptNames::kFullScreenVideoFileName);
         const std::string sound = variables.GetVarRef(ScriptNames::kFullScreenVideoSoundName);
         if (!IsDataRelativePath(file) || (!sound.empty() && !IsDataRelativePath(sound))) {
-            Kestrix::LogError(L"(GameLogic::ProcessFullScreenVideo): The video '" + Kestrix::ToWide(file) +
+            Kestrix::LogError(L"(GameLogicSteps::ProcessFullScreenVideo): The video '" + Kestrix::ToWide(file) +
                               L"' or its sound '" + Kestrix::ToWide(sound) +
                               L"' is not a path under the data folder; not played");
             state.clear();

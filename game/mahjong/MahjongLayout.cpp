@@ -18,14 +18,13 @@ namespace Mahjong {
 
 namespace {
 
-using Node = GameTools::XMLNode<char>;
 
 [[noreturn]] void Damaged(const std::string& path, const std::string& what) {
     Kestrix::LogAbort(L"Mahjong layout '" + Kestrix::FromUtf8(path) + L"': " + Kestrix::FromUtf8(what));
 }
 
 // A count that is plain decimal digits; a missing attribute counts 0.
-int64_t ReadCount(const std::string& path, Node* node, const char* name, int64_t limit) {
+int64_t ReadCount(const std::string& path, GameTools::XMLNode<char>* node, const char* name, int64_t limit) {
     const char* text = node->GetAttribute(name);
     if (!text) return 0;
     const std::string value(text);
@@ -51,7 +50,8 @@ bool ReadOffset(const std::string& token, int32_t& value) {
     return true;
 }
 
-void ReadPosition(const std::string& path, Node* block, const std::string& element, TileData& tile) {
+void ReadPosition(const std::string& path, GameTools::XMLNode<char>* block, const std::string& element,
+                  TileData& tile) {
     const char* text = block->GetAttribute("position");
     std::vector<std::string> tokens;
     std::string token;
@@ -68,7 +68,7 @@ void ReadPosition(const std::string& path, Node* block, const std::string& eleme
         Damaged(path, element + " has no position of two integers within -64..64");
 }
 
-void ReadType(const std::string& path, Node* block, const std::string& element, TileData& tile) {
+void ReadType(const std::string& path, GameTools::XMLNode<char>* block, const std::string& element, TileData& tile) {
     const char* text = block->GetAttribute("type");
     const std::string value = text ? text : "";
     char* end = nullptr;
@@ -82,14 +82,14 @@ void ReadType(const std::string& path, Node* block, const std::string& element, 
 }  // namespace
 
 std::vector<std::vector<TileData>> ReadLayout(const std::string& path) {
-    Node* parsed = nullptr;
+    GameTools::XMLNode<char>* parsed = nullptr;
     try {
         GameTools::XMLParser parser;
         parser.ParseFile(path, parsed);
     } catch (const Kestrix::Error& e) {
         Kestrix::LogAbort(e.GetMessage());
     }
-    const std::unique_ptr<Node> root(parsed);
+    const std::unique_ptr<GameTools::XMLNode<char>> root(parsed);
     if (!root) Damaged(path, "no root element");
     const int64_t layerCount = ReadCount(path, root.get(), "layers", kMaxLayers);
     std::vector<std::vector<TileData>> layers(static_cast<size_t>(layerCount));
@@ -97,14 +97,14 @@ std::vector<std::vector<TileData>> ReadLayout(const std::string& path) {
     int64_t tiles = 0;
     for (int32_t g = 0; g < layerCount; ++g) {
         const std::string layerName = "layer_" + std::to_string(g);
-        Node* layer = root->GetChild(layerName.c_str());
+        GameTools::XMLNode<char>* layer = root->GetChild(layerName.c_str());
         if (!layer) Damaged(path, "the element '" + layerName + "' is missing");
         const int64_t blocks = ReadCount(path, layer, "blocks", kMaxTiles);
         tiles += blocks;
         if (tiles > kMaxTiles) Damaged(path, "more than 288 tiles");
         for (int32_t k = 0; k < blocks; ++k) {
             const std::string blockName = "block_" + std::to_string(k);
-            Node* block = layer->GetChild(blockName.c_str());
+            GameTools::XMLNode<char>* block = layer->GetChild(blockName.c_str());
             const std::string element = layerName + "/" + blockName;
             if (!block) Damaged(path, "the element '" + element + "' is missing");
             TileData tile;

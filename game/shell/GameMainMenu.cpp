@@ -142,7 +142,7 @@ void GameMainMenu::ProcessScore(GameFramework::ProfileBase& profile) {
     if (!profileAccess || !scene) return;
     SceneTools::SceneLayer* layer = scene->GetLayer(kScoreLayer);
     GameTools::Sprite2D* sprite = layer ? layer->GetSprite() : nullptr;
-    auto* label = sprite ? dynamic_cast<Kestrix::GUITextLabel*>(sprite->GetControl()) : nullptr;
+    Kestrix::GUITextLabel* label = sprite ? sprite->GetTextLabel() : nullptr;
     if (!label) {
         if (!scoreLayerReported)
             Kestrix::LogError(L"GameMainMenu::ProcessScore - layer " + Kestrix::FromUtf8(kScoreLayer) +

@@ -8,14 +8,14 @@ namespace TheGame {
 using GameFramework::LevelLocation;
 using GameFramework::LevelRecord;
 using GameFramework::StageRecord;
-using GameTools::XMLNodeNarrow;
+using GameTools::XMLNode;
 
 void LevelManager::GetLevelResources(const LevelLocation& location, std::vector<std::string>& fileNames) {
     const LevelRecord* level = GetLevel(location);
     if (!level || !level->node) return;
-    XMLNodeNarrow* resources = level->node->GetChild("resources");
+    XMLNode<char>* resources = level->node->GetChild("resources");
     if (!resources) return;
-    for (XMLNodeNarrow* entry : GameFramework::ElementChildren(*resources)) {
+    for (XMLNode<char>* entry : GameFramework::ElementChildren(*resources)) {
         const char* name = entry->GetAttribute("file_name");
         fileNames.push_back(name ? name : "");
     }
@@ -51,7 +51,7 @@ LevelLocation LevelManager::GetStartLevel(bool bonus) const {
 
 std::optional<std::string> LevelManager::GetJumpToScene(int32_t stageIndex) const {
     if (stageIndex < 0 || static_cast<size_t>(stageIndex) >= stages.size() || !stages[stageIndex]) return std::nullopt;
-    XMLNodeNarrow* node = stages[stageIndex]->node;
+    XMLNode<char>* node = stages[stageIndex]->node;
     const char* scene = node ? node->GetAttribute("jump_to_scene") : nullptr;
     if (!scene) return std::nullopt;
     return std::string(scene);

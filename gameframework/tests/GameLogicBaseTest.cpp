@@ -46,7 +46,7 @@ protected:
     TestSupport::HeadlessEngine engine;
     Kestrix::Controls controls;
     TestSupport::ScopedGlobal<Kestrix::Controls> controlsGlobal{&controls};
-    GameTools::XMLNodeNarrow place;
+    GameTools::XMLNode<char> place;
     StageRecord stage;
     LevelRecord level;
 };

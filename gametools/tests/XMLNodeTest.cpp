@@ -9,20 +9,19 @@
 #include <vector>
 
 using namespace GameTools;
-using Node = XMLNode<char>;
 
 namespace {
 
-std::vector<std::string> AttributeNames(const Node& node)
+std::vector<std::string> AttributeNames(const XMLNode<char>& node)
 {
     std::vector<std::string> names;
     for (const auto* a : node.attributes) names.push_back(a->name);
     return names;
 }
 
-std::vector<Node*> Children(const Node& node)
+std::vector<XMLNode<char>*> Children(const XMLNode<char>& node)
 {
-    std::vector<Node*> out;
+    std::vector<XMLNode<char>*> out;
     for (const auto* entry : node.children) out.push_back(entry->pointer);
     return out;
 }
@@ -49,47 +48,47 @@ TEST(XMLBinarySearch, LowerBoundByBytes)
 
 TEST(XMLNode, AttributesSortOnLookup)
 {
-    Node node("a", nullptr);
+    XMLNode<char> node("a", nullptr);
     EXPECT_STREQ(node.name, "a");
     EXPECT_EQ(node.GetText(), nullptr);
-    Node::SetAttribute(&node, "y", "2", false);
-    Node::SetAttribute(&node, "x", "1", false);
+    XMLNode<char>::SetAttribute(&node, "y", "2", false);
+    XMLNode<char>::SetAttribute(&node, "x", "1", false);
     EXPECT_FALSE(node.attributesSorted);
-    EXPECT_STREQ(Node::GetAttribute(&node, "y"), "2");
+    EXPECT_STREQ(XMLNode<char>::GetAttribute(&node, "y"), "2");
     EXPECT_EQ(AttributeNames(node), (std::vector<std::string>{"x", "y"}));
-    EXPECT_EQ(Node::GetAttribute(&node, "z"), nullptr);
-    EXPECT_FALSE(Node::HasAttribute(&node, "z"));
+    EXPECT_EQ(XMLNode<char>::GetAttribute(&node, "z"), nullptr);
+    EXPECT_FALSE(XMLNode<char>::HasAttribute(&node, "z"));
 
     // Appended after a lookup: still found.
-    Node::SetAttribute(&node, "w", "0", false);
+    XMLNode<char>::SetAttribute(&node, "w", "0", false);
     EXPECT_STREQ(node.GetAttribute("w"), "0");
 
     // A present attribute without a value.
-    Node::SetAttribute(&node, "empty", nullptr, false);
-    EXPECT_TRUE(Node::HasAttribute(&node, "empty"));
-    EXPECT_EQ(Node::GetAttribute(&node, "empty"), nullptr);
+    XMLNode<char>::SetAttribute(&node, "empty", nullptr, false);
+    EXPECT_TRUE(XMLNode<char>::HasAttribute(&node, "empty"));
+    EXPECT_EQ(XMLNode<char>::GetAttribute(&node, "empty"), nullptr);
 }
 
 TEST(XMLNode, SetAttributeReplaceOrAppend)
 {
-    Node node("a", nullptr);
-    Node::SetAttribute(&node, "k", "old", false);
-    Node::SetAttribute(&node, "k", "new", true);
+    XMLNode<char> node("a", nullptr);
+    XMLNode<char>::SetAttribute(&node, "k", "old", false);
+    XMLNode<char>::SetAttribute(&node, "k", "new", true);
     ASSERT_EQ(node.attributes.size(), 1u);
-    EXPECT_STREQ(Node::GetAttribute(&node, "k"), "new");
+    EXPECT_STREQ(XMLNode<char>::GetAttribute(&node, "k"), "new");
 
-    Node::SetAttribute(&node, "k", nullptr, true);
+    XMLNode<char>::SetAttribute(&node, "k", nullptr, true);
     ASSERT_EQ(node.attributes.size(), 1u);
-    EXPECT_TRUE(Node::HasAttribute(&node, "k"));
-    EXPECT_EQ(Node::GetAttribute(&node, "k"), nullptr);
+    EXPECT_TRUE(XMLNode<char>::HasAttribute(&node, "k"));
+    EXPECT_EQ(XMLNode<char>::GetAttribute(&node, "k"), nullptr);
 
-    Node::SetAttribute(&node, "k", "second", false);
+    XMLNode<char>::SetAttribute(&node, "k", "second", false);
     EXPECT_EQ(node.attributes.size(), 2u);
 
     // Replace with nothing to replace appends.
-    Node::SetAttribute(&node, "other", "v", true);
+    XMLNode<char>::SetAttribute(&node, "other", "v", true);
     EXPECT_EQ(node.attributes.size(), 3u);
-    EXPECT_STREQ(Node::GetAttribute(&node, "other"), "v");
+    EXPECT_STREQ(XMLNode<char>::GetAttribute(&node, "other"), "v");
 }
 
 // Values are kept beside their names, wide ones aligned after names of any
@@ -108,7 +107,7 @@ TEST(XMLNode, ValuesAndTextsSurviveEveryNameLengthAndReplacement)
     EXPECT_STREQ(wide.GetAttribute("ccc"), L"again");
     EXPECT_STREQ(wide.GetAttribute("dddd"), L"v\u00e9xxxx");
 
-    Node narrow("n", "");
+    XMLNode<char> narrow("n", "");
     EXPECT_STREQ(narrow.GetText(), "");
     narrow.SetText("text");
     EXPECT_STREQ(narrow.GetText(), "text");
@@ -117,31 +116,31 @@ TEST(XMLNode, ValuesAndTextsSurviveEveryNameLengthAndReplacement)
     narrow.SetText(nullptr);
     EXPECT_EQ(narrow.GetText(), nullptr);
     // Another node's empty text is its own too: setting one leaves the other.
-    Node other("o", "");
+    XMLNode<char> other("o", "");
     narrow.SetText("x");
     EXPECT_STREQ(other.GetText(), "");
 }
 
 TEST(XMLNode, ChildrenKeepDocumentOrder)
 {
-    Node* root = new Node("root", "t");
-    Node* c1 = new Node("c", "first");
-    Node* b = new Node("b", nullptr);
-    Node* c2 = new Node("c", "second");
-    for (Node* n : {c1, b, c2}) Node::SetParent(n, root);
+    XMLNode<char>* root = new XMLNode<char>("root", "t");
+    XMLNode<char>* c1 = new XMLNode<char>("c", "first");
+    XMLNode<char>* b = new XMLNode<char>("b", nullptr);
+    XMLNode<char>* c2 = new XMLNode<char>("c", "second");
+    for (XMLNode<char>* n : {c1, b, c2}) XMLNode<char>::SetParent(n, root);
     EXPECT_EQ(c1->parent, root);
 
-    Node* found = Node::GetChild(root, "c");
+    XMLNode<char>* found = XMLNode<char>::GetChild(root, "c");
     EXPECT_TRUE(found == c1 || found == c2);
     EXPECT_EQ(root->GetChild("b"), b);
     EXPECT_EQ(root->GetChild("zz"), nullptr);
-    EXPECT_EQ(Children(*root), (std::vector<Node*>{c1, b, c2}));
+    EXPECT_EQ(Children(*root), (std::vector<XMLNode<char>*>{c1, b, c2}));
 
     // Moving a node to another parent takes it out of the first.
-    Node* other = new Node("other", nullptr);
-    Node::SetParent(other, root);
-    Node::SetParent(b, other);
-    EXPECT_EQ(Children(*root), (std::vector<Node*>{c1, c2, other}));
+    XMLNode<char>* other = new XMLNode<char>("other", nullptr);
+    XMLNode<char>::SetParent(other, root);
+    XMLNode<char>::SetParent(b, other);
+    EXPECT_EQ(Children(*root), (std::vector<XMLNode<char>*>{c1, c2, other}));
     EXPECT_EQ(root->GetChild("b"), nullptr);
     EXPECT_EQ(other->GetChild("b"), b);
     EXPECT_EQ(b->parent, other);
@@ -150,7 +149,7 @@ TEST(XMLNode, ChildrenKeepDocumentOrder)
     delete c1;
     delete c2;
     EXPECT_EQ(root->GetChild("c"), nullptr);
-    EXPECT_EQ(Children(*root), (std::vector<Node*>{other}));
+    EXPECT_EQ(Children(*root), (std::vector<XMLNode<char>*>{other}));
 
     // Also when it was the only child and a lookup had been made before.
     delete other;
@@ -158,20 +157,20 @@ TEST(XMLNode, ChildrenKeepDocumentOrder)
     EXPECT_TRUE(root->children.empty());
 
     // Removing a stranger does nothing.
-    Node stranger("s", nullptr);
-    Node::RemoveChild(root, &stranger);
-    Node::RemoveChild(root, nullptr);
+    XMLNode<char> stranger("s", nullptr);
+    XMLNode<char>::RemoveChild(root, &stranger);
+    XMLNode<char>::RemoveChild(root, nullptr);
     delete root;
 }
 
 TEST(XMLNode, DeepTreeDeletesWithoutRecursion)
 {
-    Node* root = new Node("n", nullptr);
-    Node* tip = root;
+    XMLNode<char>* root = new XMLNode<char>("n", nullptr);
+    XMLNode<char>* tip = root;
     for (int i = 0; i < 200000; ++i) {
-        Node* next = new Node("n", nullptr);
-        Node::SetParent(next, tip);
-        Node::SetAttribute(next, "i", "1", false);
+        XMLNode<char>* next = new XMLNode<char>("n", nullptr);
+        XMLNode<char>::SetParent(next, tip);
+        XMLNode<char>::SetAttribute(next, "i", "1", false);
         tip = next;
     }
     delete root;  // leaks or a stack overflow would show under the sanitizers
@@ -196,10 +195,10 @@ TEST(XMLNode, WideTreeValues)
 
 TEST(XMLAttributeReaders, DefaultsStayWhenMissing)
 {
-    Node node("a", nullptr);
+    XMLNode<char> node("a", nullptr);
     struct { const char* value; bool want; } bools[] = {{"1", true}, {"0", false}, {"true", false}, {"-3", true}, {"", false}, {"99999999999", true}};
     for (const auto& c : bools) {
-        Node::SetAttribute(&node, "flag", c.value, true);
+        XMLNode<char>::SetAttribute(&node, "flag", c.value, true);
         bool flag = !c.want;
         ReadBoolAttribute(&node, "flag", flag);
         EXPECT_EQ(flag, c.want) << c.value;
@@ -210,7 +209,7 @@ TEST(XMLAttributeReaders, DefaultsStayWhenMissing)
 
     struct { const char* value; float x, y; } vectors[] = {{"3.5", 3.5f, 0}, {"", 0, 0}, {"1.5, -2", 1.5f, -2}, {"4 5 6", 4, 5}};
     for (const auto& c : vectors) {
-        Node::SetAttribute(&node, "v", c.value, true);
+        XMLNode<char>::SetAttribute(&node, "v", c.value, true);
         Kestrix::Vector2 v(9, 9);
         ReadVector2Attribute(&node, "v", v);
         EXPECT_EQ(v.x, c.x) << c.value;
@@ -220,11 +219,11 @@ TEST(XMLAttributeReaders, DefaultsStayWhenMissing)
     ReadVector2Attribute(&node, "missing", keep);
     EXPECT_EQ(keep.x, 9.0f);
 
-    Node::SetAttribute(&node, "p", "12,-7", false);
+    XMLNode<char>::SetAttribute(&node, "p", "12,-7", false);
     Kestrix::Point p(1, 1);
     ReadPointAttribute(&node, "p", p);
     EXPECT_EQ(p, Kestrix::Point(12, -7));
-    Node::SetAttribute(&node, "p1", "5", false);
+    XMLNode<char>::SetAttribute(&node, "p1", "5", false);
     ReadPointAttribute(&node, "p1", p);
     EXPECT_EQ(p, Kestrix::Point(5, 0));
     ReadPointAttribute(&node, "missing", p);
@@ -233,10 +232,10 @@ TEST(XMLAttributeReaders, DefaultsStayWhenMissing)
     std::string s = "default";
     ReadStringAttribute(&node, "missing", s);
     EXPECT_EQ(s, "default");
-    Node::SetAttribute(&node, "s", "", false);
+    XMLNode<char>::SetAttribute(&node, "s", "", false);
     ReadStringAttribute(&node, "s", s);
     EXPECT_EQ(s, "");
-    Node::SetAttribute(&node, "none", nullptr, false);
+    XMLNode<char>::SetAttribute(&node, "none", nullptr, false);
     s = "kept";
     ReadStringAttribute(&node, "none", s);
     EXPECT_EQ(s, "kept");

@@ -15,7 +15,6 @@
 #include <vector>
 
 using namespace GameTools;
-using Node = XMLNode<char>;
 
 namespace {
 
@@ -32,7 +31,7 @@ XMLNode<T>* ParseText(const std::string& text, const std::string& name = "data\\
     return root;
 }
 
-std::vector<std::string> ChildNames(const Node* node)
+std::vector<std::string> ChildNames(const XMLNode<char>* node)
 {
     std::vector<std::string> names;
     for (const auto* entry : node->children) names.push_back(entry->name);
@@ -56,7 +55,7 @@ private:
 
 TEST(XMLParser, BuildsTheTree)
 {
-    std::unique_ptr<Node> root(ParseText<char>(
+    std::unique_ptr<XMLNode<char>> root(ParseText<char>(
         "<?xml version=\"1.0\"?>\n<!-- levels -->\n<a y='2' x='1'>Hello<b k='v'/><![CDATA[<raw>]]><c><d/></c></a>"));
     ASSERT_NE(root, nullptr);
     EXPECT_STREQ(root->name, "a");
@@ -67,23 +66,23 @@ TEST(XMLParser, BuildsTheTree)
     EXPECT_STREQ(root->GetChildAt(2)->GetText(), "");
     EXPECT_EQ(root->GetChildAt(0)->parent, root.get());
 
-    EXPECT_STREQ(Node::GetAttribute(root.get(), "y"), "2");
+    EXPECT_STREQ(XMLNode<char>::GetAttribute(root.get(), "y"), "2");
     EXPECT_STREQ(root->attributes[0]->name, "x");
-    Node* b = Node::GetChild(root.get(), "b");
+    XMLNode<char>* b = XMLNode<char>::GetChild(root.get(), "b");
     ASSERT_NE(b, nullptr);
     EXPECT_STREQ(b->GetAttribute("k"), "v");
     EXPECT_STREQ(b->GetText(), "");
-    Node* c = root->GetChild("c");
+    XMLNode<char>* c = root->GetChild("c");
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c->GetChild("d"), nullptr);
 
-    std::unique_ptr<Node> cdata(ParseText<char>("<s><![CDATA[<i>x</i>]]></s>"));
+    std::unique_ptr<XMLNode<char>> cdata(ParseText<char>("<s><![CDATA[<i>x</i>]]></s>"));
     EXPECT_STREQ(cdata->GetText(), "<i>x</i>");
 }
 
 TEST(XMLParser, SecondTopLevelElementJoinsTheFirst)
 {
-    std::unique_ptr<Node> root(ParseText<char>("<first><inner/></first><second/>"));
+    std::unique_ptr<XMLNode<char>> root(ParseText<char>("<first><inner/></first><second/>"));
     ASSERT_NE(root, nullptr);
     EXPECT_STREQ(root->name, "first");
     EXPECT_EQ(ChildNames(root.get()), (std::vector<std::string>{"inner", "second"}));
@@ -92,7 +91,7 @@ TEST(XMLParser, SecondTopLevelElementJoinsTheFirst)
 TEST(XMLParser, NoElementGivesNoRoot)
 {
     for (const char* text : {"", "<?xml version=\"1.0\"?>", "<!-- only a comment -->", "   \n"}) {
-        Node* root = nullptr;
+        XMLNode<char>* root = nullptr;
         EXPECT_NO_THROW(root = ParseText<char>(text)) << text;
         EXPECT_EQ(root, nullptr) << text;
     }
@@ -113,7 +112,7 @@ TEST(XMLParser, MalformedFilesThrowTheFormatError)
         TestSupport::TempDir dir;
         ScopedFiles files(dir);
         dir.Write("data/broken.xml", "<a><b></b>");
-        Node* root = nullptr;
+        XMLNode<char>* root = nullptr;
         try {
             XMLParser().ParseFile("data\\broken.xml", root);
             ADD_FAILURE() << "no error";
@@ -129,7 +128,7 @@ TEST(XMLParser, MalformedFilesThrowTheFormatError)
     const char* broken[] = {"<a>", "<a></b>", "<a x='1></a>", "<a x=1/>", "<a><!-- x</a>", "<<a/>", "<a/><",
                             "<a>&unknown</a", "\xEF\xBB\xBF<a><b"};
     for (const char* text : broken) {
-        Node* root = reinterpret_cast<Node*>(1);
+        XMLNode<char>* root = reinterpret_cast<XMLNode<char>*>(1);
         try {
             auto binary = std::make_unique<Kestrix::FileBinary>("x.xml", 2097152, static_cast<uint32_t>(strlen(text)),
                                                                 reinterpret_cast<const uint8_t*>(text), false);
@@ -153,11 +152,11 @@ TEST(XMLParser, NarrowAndWideTreesOfOneFile)
     dir.Write("data/texts16.xml", "\xFF\xFE" + Kestrix::ToUtf16LE(Kestrix::FromUtf8(utf8)));
 
     for (const char* path : {"data\\texts.xml", "data\\texts16.xml"}) {
-        Node* narrow = nullptr;
+        XMLNode<char>* narrow = nullptr;
         XMLParser().ParseFile(path, narrow);
-        std::unique_ptr<Node> narrowOwner(narrow);
+        std::unique_ptr<XMLNode<char>> narrowOwner(narrow);
         ASSERT_NE(narrow, nullptr) << path;
-        Node* t = narrow->GetChild("t");
+        XMLNode<char>* t = narrow->GetChild("t");
         ASSERT_NE(t, nullptr);
         EXPECT_STREQ(t->GetText(), "\xE2\x82\xAC 5") << path;
         EXPECT_STREQ(t->GetAttribute("id"), "caf\xC3\xA9") << path;
@@ -180,10 +179,10 @@ TEST(XMLParser, FileErrorsPassThrough)
     ScopedFiles files(dir);
     dir.Write("data/bad.xml", "<a><b></a>");
 
-    Node* root = reinterpret_cast<Node*>(1);
+    XMLNode<char>* root = reinterpret_cast<XMLNode<char>*>(1);
     EXPECT_THROW(XMLParser().ParseFile("data\\missing.xml", root), Kestrix::FileError);
     EXPECT_EQ(root, nullptr);
-    root = reinterpret_cast<Node*>(1);
+    root = reinterpret_cast<XMLNode<char>*>(1);
     EXPECT_THROW(XMLParser().ParseFile("data\\bad.xml", root), Kestrix::FileError);
     EXPECT_EQ(root, nullptr);
 }
@@ -192,9 +191,9 @@ TEST(XMLParser, DiskFileByFullPath)
 {
     TestSupport::TempDir dir;
     dir.Write("settings.xml", "<settings lang='en'/>");
-    Node* root = nullptr;
+    XMLNode<char>* root = nullptr;
     XMLParser().ParseDiskFile(Kestrix::ConvertNarrowToWide(dir.File("settings.xml").c_str()), root);
-    std::unique_ptr<Node> owner(root);
+    std::unique_ptr<XMLNode<char>> owner(root);
     ASSERT_NE(root, nullptr);
     EXPECT_STREQ(root->GetAttribute("lang"), "en");
 }
@@ -207,9 +206,9 @@ TEST(XMLParser, DeepNestingDoesNotExhaustTheStack)
     for (int i = 0; i < depth; ++i) text += "<n>";
     text += "deep";
     for (int i = 0; i < depth; ++i) text += "</n>";
-    Node* root = ParseText<char>(text);
+    XMLNode<char>* root = ParseText<char>(text);
     ASSERT_NE(root, nullptr);
-    const Node* tip = root;
+    const XMLNode<char>* tip = root;
     int levels = 1;
     while (!tip->children.empty() && tip->GetChildAt(0)->name[0] != 0) {
         tip = tip->GetChildAt(0);

@@ -116,7 +116,4 @@ private:
     T* text = nullptr;
 };
 
-using XMLNodeNarrow = XMLNode<char>;
-using XMLNodeWide = XMLNode<wchar_t>;
-
 }  // namespace GameTools

@@ -31,7 +31,7 @@ Subscreen::Subscreen(SceneTools::ScenePlayersGroup& group, Kestrix::GUIWindow* p
     if (!button->GetSprite() || button->GetSprite()->GetKind() != GameTools::SpriteButton)
         Kestrix::LogAbort(L"Close button layer '" + Kestrix::ToWide(button->GetPath()) + L"' in subscreen '" +
                           wideName + L"' is not a GUIButton");
-    closeButton = static_cast<Kestrix::GUIButton*>(button->GetWindow());
+    closeButton = button->GetSprite()->GetButton();
     dimmingLayer = layers->FindLayer("", kDimmingLayer);
     if (!dimmingLayer) Kestrix::LogAbort(L"Subscreen '" + wideName + L"' does not contain 'tarquell' layer");
 }

@@ -16,15 +16,20 @@ Kestrix::GUIWindow* SceneControlSubAnimation::LayerWindow() const {
     return sprite != nullptr ? sprite->GetControl() : nullptr;
 }
 
-Kestrix::GUIWindow* SceneControlSubAnimation::FindWindow(const std::string& path) const {
+const GameTools::Sprite2D* SceneControlSubAnimation::FindSprite(const std::string& path) const {
     if (layerContainer == nullptr) return nullptr;
     const SceneLayer* found = layerContainer->FindLayer(layer != nullptr ? layer->GetPath() : std::string(), path);
-    const GameTools::Sprite2D* picture = found != nullptr ? found->GetSprite() : nullptr;
+    return found != nullptr ? found->GetSprite() : nullptr;
+}
+
+Kestrix::GUIWindow* SceneControlSubAnimation::FindWindow(const std::string& path) const {
+    const GameTools::Sprite2D* picture = FindSprite(path);
     return picture != nullptr ? picture->GetControl() : nullptr;
 }
 
 Kestrix::GUIButton* SceneControlSubAnimation::FindButton(const std::string& path) const {
-    return dynamic_cast<Kestrix::GUIButton*>(FindWindow(path));
+    const GameTools::Sprite2D* picture = FindSprite(path);
+    return picture != nullptr ? picture->GetButton() : nullptr;
 }
 
 void SceneControlSubAnimation::ApplyEnabled(const char* text, Kestrix::GUIWindow& window) const {

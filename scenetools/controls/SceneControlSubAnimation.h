@@ -40,6 +40,7 @@ protected:
     SceneLayerContainer* layerContainer = nullptr;
 
 private:
+    const GameTools::Sprite2D* FindSprite(const std::string& path) const;
     Kestrix::GUIWindow* LayerWindow() const;
 };
 

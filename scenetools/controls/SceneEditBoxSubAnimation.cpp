@@ -2,6 +2,7 @@
 
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIEditBox.h"
+#include "gametools/Sprite2D.h"
 #include "scenetools/animation/SceneAttributeReaders.h"
 
 #include <cstdint>
@@ -12,12 +13,13 @@ SceneEditBoxSubAnimation::SceneEditBoxSubAnimation(const SceneSubAnimationContex
     : SceneTextLabelSubAnimation(context) {}
 
 std::wstring SceneEditBoxSubAnimation::GetShownText() const {
-    const auto* box = dynamic_cast<const Kestrix::GUIEditBox*>(Label());
+    const Kestrix::GUIEditBox* box = sprite != nullptr ? sprite->GetEditBox() : nullptr;
     return box != nullptr ? box->GetEditText() : std::wstring();
 }
 
 void SceneEditBoxSubAnimation::ShowText(const std::wstring& text) {
-    if (auto* box = dynamic_cast<Kestrix::GUIEditBox*>(Label())) box->SetText(text);
+    Kestrix::GUIEditBox* box = sprite != nullptr ? sprite->GetEditBox() : nullptr;
+    if (box != nullptr) box->SetText(text);
 }
 
 void SceneEditBoxSubAnimation::Change(GameTools::XMLNode<char>* node, float layerTime, float offset, float delay) {

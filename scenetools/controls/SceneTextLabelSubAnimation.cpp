@@ -36,7 +36,7 @@ SceneTextLabelSubAnimation::SceneTextLabelSubAnimation(const SceneSubAnimationCo
 }
 
 GUITextLabel* SceneTextLabelSubAnimation::Label() const {
-    return sprite != nullptr ? dynamic_cast<GUITextLabel*>(sprite->GetControl()) : nullptr;
+    return sprite != nullptr ? sprite->GetTextLabel() : nullptr;
 }
 
 uint32_t SceneTextLabelSubAnimation::AlignmentFlags(const std::string& horizontal, const std::string& vertical) {

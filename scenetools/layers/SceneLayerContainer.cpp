@@ -133,7 +133,7 @@ bool SceneLayerContainer::CreateLayerObjects() {
             selection->SetOwner(&layer);
         }
         if (layer.GetSprite() && layer.GetSprite()->GetKind() == GameTools::SpriteSlider)
-            sliders[layer.GetPath()] = static_cast<Kestrix::GUISlider*>(layer.GetWindow());
+            sliders[layer.GetPath()] = layer.GetSprite()->GetSlider();
     }
     return true;
 }
@@ -246,7 +246,7 @@ void SceneLayerContainer::CancelButtonPresses() {
     for (const auto& layer : layers) {
         const GameTools::Sprite2D* sprite = layer->GetSprite();
         if (sprite && sprite->GetKind() == GameTools::SpriteButton)
-            static_cast<Kestrix::GUIButton*>(layer->GetWindow())->CancelPress();
+            sprite->GetButton()->CancelPress();
     }
 }
 

@@ -51,7 +51,7 @@
 
 namespace {
 
-using GameTools::XMLNodeNarrow;
+using GameTools::XMLNode;
 
 const char* const kInventoryFile = "data\\inventory\\inventory.xml";
 
@@ -62,7 +62,7 @@ std::string Attribute(const char* name, const std::string& value) {
     return std::string(" ") + name + "=\"" + EscapedXml(value) + "\"";
 }
 
-std::string NodeAttribute(XMLNodeNarrow* node, const char* name) {
+std::string NodeAttribute(XMLNode<char>* node, const char* name) {
     const char* value = node ? node->GetAttribute(name) : nullptr;
     return value ? value : "";
 }
@@ -141,7 +141,7 @@ void PrintQuests(const QuestEngine::QuestGraph& graph, const std::string& file) 
     std::printf("<quests%s%s%s>\n", Attribute("file", file).c_str(),
                 Attribute("final_quest", graph.GetFinalQuestName()).c_str(),
                 Attribute("final_found", graph.GetFinalQuest() ? "1" : "0").c_str());
-    std::unique_ptr<XMLNodeNarrow> root = QuestEngine::ParseRequiredDataFile(file);
+    std::unique_ptr<XMLNode<char>> root = QuestEngine::ParseRequiredDataFile(file);
     for (size_t s = 0; root && s < root->children.size(); ++s) {
         const std::vector<QuestEngine::QuestItem*>* quests = graph.GetSceneQuests(root->GetChildAt(s)->name);
         for (size_t q = 0; quests && q < quests->size(); ++q) PrintQuest(*(*quests)[q]);
@@ -186,7 +186,7 @@ void PrintItem(const QuestEngine::InventoryItemInfo& item) {
 // Every item is built before any is printed, so a refused file prints none.
 // Built without texts: the shown names are checked with the texts.
 void PrintInventory() {
-    std::unique_ptr<XMLNodeNarrow> root = QuestEngine::ParseRequiredDataFile(kInventoryFile);
+    std::unique_ptr<XMLNode<char>> root = QuestEngine::ParseRequiredDataFile(kInventoryFile);
     std::vector<std::unique_ptr<QuestEngine::InventoryItemInfo>> items;
     for (size_t i = 0; root && i < root->children.size(); ++i) {
         if (root->GetChildAt(i)->name[0] == '\0') continue;

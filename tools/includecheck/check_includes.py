@@ -5,15 +5,15 @@ inside a layer with folders, from a folder ranked above its own.
 The layers of the repository are ranked lowest first in TOP; a layer that is
 built as several libraries (the engine, the XML reader below the GUI tools)
 ranks each of them, and a file belongs to the longest entry its path starts
-with. Every top-level folder that holds sources must be ranked. Tests and
-benchmarks anywhere are exempt (check_test_includes.py covers what they may
-reach).
+with. Every top-level folder that holds sources must be ranked. Tests
+anywhere are exempt (check_test_includes.py covers what they may reach);
+benchmarks live in tools/bench/, above every layer.
 
 A layer with folders lists them lowest first; folders on one rank may include
 each other, a folder may include its own rank and every rank below, never one
 above. "" is the layer's root folder. Every folder of such a layer that holds
 sources must be ranked or exempt: a new folder is ranked here before it builds.
-Exempt folders (tests, benchmarks) may include anything of their layer.
+Exempt folders (tests) may include anything of their layer.
 
 Usage: check_includes.py [REPO_ROOT]   (default: the repository holding this file)
 """
@@ -43,7 +43,7 @@ TOP = [
     ["app"],
     ["tools"],
 ]
-EXEMPT_FOLDERS = {"tests", "bench"}
+EXEMPT_FOLDERS = {"tests"}
 SKIPPED_TOP = {"build", "cmake"}
 
 # scenetools: the particle kit with its glue (it needs nothing of the scene
@@ -61,7 +61,7 @@ LAYERS = {
             ["kinds", "controls", "effects"],
             ["", "script"],
         ],
-        "exempt": ["tests", "bench"],
+        "exempt": ["tests"],
     },
     # The game: the mini-games and mahjong over the quest engine, the shell,
     # the level's heads-up display and inventory bar, the level controller
@@ -88,7 +88,7 @@ LAYERS = {
             ["objects"],
             ["progress"],
         ],
-        "exempt": ["tests", "bench"],
+        "exempt": ["tests"],
     },
     # The mini-games: their shared base, each game, the factory at the root.
     "game/minigames": {
@@ -100,7 +100,7 @@ LAYERS = {
              "treasury", "treetrunk", "subdrawer", "weaponcabinet"],
             [""],
         ],
-        "exempt": ["tests", "bench"],
+        "exempt": ["tests"],
     },
 }
 

@@ -4,9 +4,10 @@ header in a tests/ folder other than the one of its own layer, or an
 include of a .cpp or .c file anywhere. Test worlds that several layers use
 live in tools/testsupport/, one library a layer.
 
-A file's layer is the folder that holds its tests/ or bench/ folder (for a
-source elsewhere, its own folder); an include names a path from the
-repository's root, or a file beside the including one.
+A file's layer is the folder that holds its tests/ folder, for a benchmark
+in tools/bench/<layer>/ that layer, and for a source elsewhere its own
+folder; an include names a path from the repository's root, or a file
+beside the including one.
 
 Usage: check_test_includes.py [REPO_ROOT]   (default: the repository holding this file)
 """
@@ -23,9 +24,10 @@ SKIPPED = {"build", ".git"}
 def owner(path):
     """The layer folder a repository path belongs to for this check."""
     parts = path.split("/")
-    for marker in ("tests", "bench"):
-        if marker in parts[:-1]:
-            return "/".join(parts[:parts.index(marker)])
+    if parts[:2] == ["tools", "bench"] and len(parts) > 3:
+        return "/".join(parts[2:-1])
+    if "tests" in parts[:-1]:
+        return "/".join(parts[:parts.index("tests")])
     return "/".join(parts[:-1])
 
 

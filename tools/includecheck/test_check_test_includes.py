@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The check that no source reaches into another layer's tests: it passes
-the repository's tree, a layer's own test helpers and a benchmark beside its
-layer's tests, and fails on another layer's test header or a .cpp."""
+the repository's tree, a layer's own test helpers and a layer's benchmark in
+tools/bench/, and fails on another layer's test header or a .cpp."""
 
 import os
 import sys
@@ -30,8 +30,9 @@ class TestIncludeCheckTest(unittest.TestCase):
         cases = [
             ("own helpers", "engine/gui/tests/A.cpp",
              ['"engine/gui/tests/LabelFixture.h"', '"LabelFixture.h"', '"tools/testsupport/gui/FontFiles.h"'], None),
-            ("benchmark beside its layer's tests", "engine/sound/bench/B.cpp", ['"engine/sound/tests/OggEncoder.h"'],
-             None),
+            ("a layer's benchmark", "tools/bench/engine/sound/B.cpp", ['"engine/sound/tests/OggEncoder.h"'], None),
+            ("another layer's benchmark", "tools/bench/engine/gui/B.cpp", ['"engine/sound/tests/OggEncoder.h"'],
+             "another layer's tests"),
             ("another layer's tests", "scenetools/tests/C.cpp", ['"gametools/tests/RecordingSoundManager.h"'],
              "another layer's tests"),
             ("a relative way there", "scenetools/tests/D.cpp", ['"../../engine/gui/tests/FontFiles.h"'],

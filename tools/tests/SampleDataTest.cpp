@@ -31,8 +31,7 @@
 #include <vector>
 
 using namespace Kestrix;
-using GameTools::XMLNodeNarrow;
-using GameTools::XMLNodeWide;
+using GameTools::XMLNode;
 using GameTools::XMLParser;
 using TestSupport::ScopedGlobal;
 
@@ -73,7 +72,7 @@ TEST_F(SampleData, EveryListedFontHasItsMetricsMaterialAndPage) {
     ASSERT_TRUE(list);
     std::vector<ListedFont> fonts;
     for (size_t i = 0; i < list->children.size(); ++i) {
-        XMLNodeNarrow* node = list->GetChildAt(i);
+        XMLNode<char>* node = list->GetChildAt(i);
         const char* name = node->GetAttribute("name");
         const char* folder = node->GetAttribute("font_folder");
         ASSERT_TRUE(name && folder);
@@ -146,14 +145,14 @@ TEST_F(SampleData, TextsFilesGiveTheTitleAndTheInputLetters) {
         ASSERT_TRUE(texts);
         const wchar_t* language = texts->GetAttribute("language");
         EXPECT_TRUE(language && *language);
-        XMLNodeWide* letters = texts->GetChild("input_letters");
+        XMLNode<wchar_t>* letters = texts->GetChild("input_letters");
         ASSERT_TRUE(letters);
         const wchar_t* accepted = letters->GetAttribute("letters");
         ASSERT_TRUE(accepted);
         // The console's commands are typed with these.
         EXPECT_NE(std::wstring(accepted).find_first_of(L"\\"), std::wstring::npos);
         EXPECT_NE(std::wstring(accepted).find_first_of(L"_"), std::wstring::npos);
-        if (XMLNodeWide* title = texts->GetChild("game_title")) {
+        if (XMLNode<wchar_t>* title = texts->GetChild("game_title")) {
             ASSERT_FALSE(title->attributes.empty());
             EXPECT_NE(std::wstring(title->attributes[0]->pointer), L"");
             titleFound = true;

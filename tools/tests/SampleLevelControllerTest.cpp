@@ -716,7 +716,7 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
         {"qk_pond", "watering_can", "open_pipes", L"The can is filled already"},
         {"jx_loft", "chart_pieces", "open_desk", L"click the desk to look closer"},
     };
-    profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(L"offers"));
+    profile = TheGame::GameProfile(profiles.CreateProfile(L"offers"));
     ASSERT_NE(profile, nullptr);
     profiles.currentProfile = profile;
     const std::wstring fallbacks[] = {L"That does not go there.", L"Not with that."};

@@ -271,7 +271,7 @@ TEST_F(SamplePorch, ALevelSavedWithItsCloseUpOpenComesBackForTheNextProfileManag
         TheGame::ProfileManager profiles(saveFolder);
         profiles.LoadProfiles();
         profiles.currentProfile = profiles.CreateProfile(L"Anna");
-        auto& player = static_cast<TheGame::Profile&>(*profiles.currentProfile);
+        auto& player = *TheGame::CurrentGameProfile(&profiles);
         Enter(player);
         SceneTools::SceneLayer* opener = porch->place->GetLayer("open_mailbox");
         ASSERT_TRUE(opener);
@@ -295,7 +295,7 @@ TEST_F(SamplePorch, ALevelSavedWithItsCloseUpOpenComesBackForTheNextProfileManag
     TheGame::ProfileManager profiles(saveFolder);
     profiles.LoadProfiles();
     ASSERT_TRUE(profiles.currentProfile);
-    auto& player = static_cast<TheGame::Profile&>(*profiles.currentProfile);
+    auto& player = *TheGame::CurrentGameProfile(&profiles);
     EditionState& chapter = player.GetCurrentEdition();
     const QuestItem* quest = chapter.hintSystem->GetQuestGraph().FindQuest("open_mailbox");
     ASSERT_TRUE(quest);

@@ -127,7 +127,7 @@ protected:
     // The place entered by a new player, its level settled; null when it
     // does not load.
     TheGame::GameLogic* EnterAsNewPlayer(const std::string& place, const std::wstring& name) {
-        profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(name));
+        profile = TheGame::GameProfile(profiles.CreateProfile(name));
         if (!profile) return nullptr;
         profiles.currentProfile = profile;
         if (place == "jx_porch") SkipPorchWelcome();

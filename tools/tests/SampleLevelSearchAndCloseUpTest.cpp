@@ -29,7 +29,7 @@ class SampleLevelSearchAndCloseUp : public SampleLevelController {
 public:
     // A new player of the main chapter, in the place, its level settled.
     TheGame::GameLogic* EnterAsNewPlayer(const std::string& place, const std::wstring& name) {
-        profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(name));
+        profile = TheGame::GameProfile(profiles.CreateProfile(name));
         if (!profile) return nullptr;
         profiles.currentProfile = profile;
         TheGame::GameLogic* level = Enter(place);
@@ -95,7 +95,7 @@ public:
     }
 
     void SparklesPlayOnOffTheMahjongBoard() {
-        profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(L"sparkles"));
+        profile = TheGame::GameProfile(profiles.CreateProfile(L"sparkles"));
         ASSERT_NE(profile, nullptr);
         profiles.currentProfile = profile;
         profile->difficulty.sparklesOnHiddenObjects = true;

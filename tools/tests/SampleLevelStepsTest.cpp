@@ -387,7 +387,7 @@ TEST_F(SampleLevelSteps, TheParlourCompletedOnceAndItsRewardHandedOverWithAndWit
     } cases[] = {{L"no hint", false, "1", 1}, {L"a hint", true, "0", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hintUsed);
-        profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(c.player));
+        profile = TheGame::GameProfile(profiles.CreateProfile(c.player));
         profiles.currentProfile = profile;
         SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
         chapter.SetVar("_hint_used_on-jx_parlour", c.hintUsed ? "1" : "");

@@ -19,7 +19,7 @@
 
 using namespace Kestrix;
 using GameFramework::LevelLocation;
-using GameTools::XMLNodeNarrow;
+using GameTools::XMLNode;
 using TestSupport::ScopedGlobal;
 
 namespace {
@@ -34,9 +34,9 @@ protected:
 };
 
 // Close-ups below a close-up count as the place's too.
-size_t CountCloseUps(XMLNodeNarrow* node) {
+size_t CountCloseUps(XMLNode<char>* node) {
     size_t count = 0;
-    for (XMLNodeNarrow* child : GameFramework::ElementChildren(*node)) {
+    for (XMLNode<char>* child : GameFramework::ElementChildren(*node)) {
         EXPECT_TRUE(child->GetAttribute("scene_folder") && child->GetAttribute("scene_file")) << child->name;
         count += 1 + CountCloseUps(child);
     }
@@ -63,7 +63,7 @@ TEST_F(SampleLevels, TheLevelFileLoadsWithBothChapters) {
     size_t closeUps = 0, miniGames = 0;
     for (const auto& stage : levels.levels) {
         for (const auto& level : stage) {
-            XMLNodeNarrow* node = level->node;
+            XMLNode<char>* node = level->node;
             const std::string place = node->GetAttribute("place");
             SCOPED_TRACE(place);
             EXPECT_TRUE(levels.HasPlace(place));
@@ -74,11 +74,11 @@ TEST_F(SampleLevels, TheLevelFileLoadsWithBothChapters) {
             EXPECT_EQ(lists[0], "data\\scenes\\common\\resources.xml");
             EXPECT_EQ(lists[2], "data\\scenes\\" + place + "\\resources.xml");
             ASSERT_TRUE(node->GetChild("mini_games"));
-            for (XMLNodeNarrow* game : GameFramework::ElementChildren(*node->GetChild("mini_games"))) {
+            for (XMLNode<char>* game : GameFramework::ElementChildren(*node->GetChild("mini_games"))) {
                 EXPECT_TRUE(game->GetAttribute("type")) << game->name;
                 ++miniGames;
             }
-            if (XMLNodeNarrow* subscreens = node->GetChild("subscreens")) closeUps += CountCloseUps(subscreens);
+            if (XMLNode<char>* subscreens = node->GetChild("subscreens")) closeUps += CountCloseUps(subscreens);
         }
     }
     EXPECT_EQ(closeUps, 22u);
@@ -88,18 +88,18 @@ TEST_F(SampleLevels, TheLevelFileLoadsWithBothChapters) {
 TEST_F(SampleLevels, EveryInventoryPictureLoadsAtItsListedSize) {
     TextureInfoBox table;
     ScopedGlobal<TextureInfoBox> tableGlobal(&table);
-    XMLNodeNarrow* parsed = nullptr;
+    XMLNode<char>* parsed = nullptr;
     GameTools::XMLParser().ParseFile("data\\inventory\\resources.xml", parsed);
-    std::unique_ptr<XMLNodeNarrow> resources(parsed);
+    std::unique_ptr<XMLNode<char>> resources(parsed);
     ASSERT_TRUE(resources);
 
     std::vector<std::string> textures;
-    std::vector<XMLNodeNarrow*> open{resources.get()};
+    std::vector<XMLNode<char>*> open{resources.get()};
     while (!open.empty()) {
-        XMLNodeNarrow* node = open.back();
+        XMLNode<char>* node = open.back();
         open.pop_back();
         if (const char* texture = node->GetAttribute("texture_name")) textures.push_back(texture);
-        for (XMLNodeNarrow* child : GameFramework::ElementChildren(*node)) open.push_back(child);
+        for (XMLNode<char>* child : GameFramework::ElementChildren(*node)) open.push_back(child);
     }
     // An icon and a large view per item, the parts and the icons by count
     // and by condition.
@@ -117,7 +117,7 @@ TEST_F(SampleLevels, EveryInventoryPictureLoadsAtItsListedSize) {
 
     parsed = nullptr;
     GameTools::XMLParser().ParseFile("data\\inventory\\inventory.xml", parsed);
-    std::unique_ptr<XMLNodeNarrow> items(parsed);
+    std::unique_ptr<XMLNode<char>> items(parsed);
     ASSERT_TRUE(items);
     EXPECT_EQ(items->children.size(), 12u);
 }

@@ -38,23 +38,23 @@
 #include <vector>
 
 using namespace SampleSceneTests;
-using GameTools::XMLNodeNarrow;
+using GameTools::XMLNode;
 using Kestrix::Vector2;
 using TestSupport::Picture;
 using TestSupport::Rgb;
 
 namespace {
 
-using Tree = std::unique_ptr<XMLNodeNarrow>;
+using Tree = std::unique_ptr<XMLNode<char>>;
 
 Tree Parse(const std::string& path) {
-    XMLNodeNarrow* root = nullptr;
+    XMLNode<char>* root = nullptr;
     GameTools::XMLParser().ParseFile(path, root);
     return Tree(root);
 }
 
 // The node at a path of child tags, or a test failure and null.
-XMLNodeNarrow* Child(XMLNodeNarrow* node, std::initializer_list<const char*> tags) {
+XMLNode<char>* Child(XMLNode<char>* node, std::initializer_list<const char*> tags) {
     for (const char* tag : tags) {
         node = node ? node->GetChild(tag) : nullptr;
         EXPECT_TRUE(node) << tag;
@@ -62,7 +62,7 @@ XMLNodeNarrow* Child(XMLNodeNarrow* node, std::initializer_list<const char*> tag
     return node;
 }
 
-Vector2 Pair(XMLNodeNarrow* node, const char* attribute) {
+Vector2 Pair(XMLNode<char>* node, const char* attribute) {
     Vector2 value(0.0f, 0.0f);
     const char* text = node ? node->GetAttribute(attribute) : nullptr;
     EXPECT_TRUE(text) << attribute;
@@ -70,7 +70,7 @@ Vector2 Pair(XMLNodeNarrow* node, const char* attribute) {
     return value;
 }
 
-float Number(XMLNodeNarrow* node, const char* attribute) {
+float Number(XMLNode<char>* node, const char* attribute) {
     const char* text = node ? node->GetAttribute(attribute) : nullptr;
     EXPECT_TRUE(text) << attribute;
     return text ? float(std::atof(text)) : 0.0f;
@@ -179,21 +179,21 @@ struct GalleryPlan {
     GalleryPlan() {
         Tree scene = Parse(kGalleryScene);
         Tree templates = Parse(kTemplatesScene);
-        XMLNodeNarrow* layers = Child(scene.get(), {"layers"});
+        XMLNode<char>* layers = Child(scene.get(), {"layers"});
         for (const char* name : {"background", "chart", "lens", "comet", "caption", "open_button", "dial"})
             at[name] = Pair(Child(layers, {name}), "position");
         buttonSize = Pair(Child(layers, {"open_button"}), "size");
-        XMLNodeNarrow* dial = Child(layers, {"dial"});
+        XMLNode<char>* dial = Child(layers, {"dial"});
         const float t = Number(dial, "tick") / (Number(dial, "tick_count") - 1.0f);
         knob = at["dial"] + Pair(dial, "toddler_min_position") * (1.0f - t) + Pair(dial, "toddler_max_position") * t;
         lensAlpha = Number(Child(layers, {"lens"}), "alpha");
         caption = Pair(Child(templates.get(), {"layers", "caption"}), "size");
-        XMLNodeNarrow* fade = Child(templates.get(), {"animations", "fade_in", "fade"});
+        XMLNode<char>* fade = Child(templates.get(), {"animations", "fade_in", "fade"});
         fadeTime = Number(fade, "time");
         fadeAlpha = Pair(fade, "alpha");
-        XMLNodeNarrow* movement = Child(scene.get(), {"animations", "comet_flight", "movement"});
+        XMLNode<char>* movement = Child(scene.get(), {"animations", "comet_flight", "movement"});
         speed = Number(movement, "speed");
-        XMLNodeNarrow* points = Child(movement, {"points"});
+        XMLNode<char>* points = Child(movement, {"points"});
         for (size_t i = 0; points && i < points->children.size(); ++i) {
             Vector2 point(0.0f, 0.0f);
             GameTools::ParseVector2(points->GetChildAt(i)->GetText() ? points->GetChildAt(i)->GetText() : "", point);

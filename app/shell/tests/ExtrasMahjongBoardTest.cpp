@@ -46,7 +46,7 @@ TEST(ExtrasMahjongBoardTest, TheShippedBoardsAreClearedByClicksAndCountOneThenTw
     TheGame::ProfileManager profiles(Kestrix::FromUtf8(save.Path()));
     profiles.LoadProfiles();
     profiles.currentProfile = profiles.CreateProfile(L"Anna");
-    auto& profile = static_cast<TheGame::Profile&>(*profiles.currentProfile);
+    auto& profile = *TheGame::CurrentGameProfile(&profiles);
 
     TheGame::GameHandlerGameExtras extras(
         &profiles, &view, world.textTool.get(), nullptr, &variables, TheGame::ExtrasDesktop(),

@@ -378,7 +378,7 @@ protected:
     // profiles are not the game's own.
     TheGame::Profile* CurrentTester() {
         GameFramework::ProfileManagerBase& profiles = *GetTheGame()->GetProfileManager();
-        auto* profile = dynamic_cast<TheGame::Profile*>(profiles.CreateProfile(L"Tester"));
+        auto* profile = TheGame::GameProfile(profiles.CreateProfile(L"Tester"));
         if (profile) profiles.currentProfile = profile;
         return profile;
     }
@@ -743,7 +743,7 @@ public:
         TheGame::Game& game = *GetTheGame();
         GameFramework::ProfileBase* current = game.GetProfileManager()->currentProfile;
         currentName = current ? current->GetDisplayName() : L"(none)";
-        auto* profile = dynamic_cast<TheGame::Profile*>(current);
+        auto* profile = TheGame::GameProfile(current);
         auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
         if (!profile || !logos) return false;
         PlayLogos([this] { Frames(1); }, *logos);
@@ -907,7 +907,7 @@ public:
         TheGame::Game& game = *GetTheGame();
         GameFramework::ProfileManagerBase& profiles = *game.GetProfileManager();
         profiles.currentProfile = profiles.CreateProfile(L"Tester");
-        auto* profile = dynamic_cast<TheGame::Profile*>(profiles.currentProfile);
+        auto* profile = TheGame::CurrentGameProfile(&profiles);
         auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
         if (!profile || !logos) return false;
         PlayLogos([this] { Frames(1); }, *logos);

@@ -14,10 +14,9 @@ namespace CircuitMinigame {
 
 namespace {
 
-using Node = GameTools::XMLNode<char>;
 
 // An unsigned decimal attribute, 0 when missing; -1 for anything else, which no range takes.
-int64_t Number(Node* node, const char* name) {
+int64_t Number(GameTools::XMLNode<char>* node, const char* name) {
     const char* text = node->GetAttribute(name);
     if (!text) return 0;
     if (!*text || std::any_of(text, text + std::char_traits<char>::length(text),
@@ -32,12 +31,12 @@ bool Within(int64_t value, int64_t low, int64_t high) { return value >= low && v
 }  // namespace
 
 LevelFile::LevelFile(const std::string& file) : path(file) {
-    Node* parsed = nullptr;
+    GameTools::XMLNode<char>* parsed = nullptr;
     GameTools::XMLParser().ParseFile(path, parsed);
-    std::unique_ptr<Node> root(parsed);
+    std::unique_ptr<GameTools::XMLNode<char>> root(parsed);
     if (!root) Refuse(L"it holds no levels");
     for (size_t i = 0; i < root->children.size(); ++i) {
-        Node* element = root->GetChildAt(i);
+        GameTools::XMLNode<char>* element = root->GetChildAt(i);
         Level level;
         const int64_t number = Number(element, "level");
         if (!Within(number, 1, int64_t(root->children.size())))
@@ -45,7 +44,7 @@ LevelFile::LevelFile(const std::string& file) : path(file) {
                    std::to_wstring(root->children.size()));
         level.number = int32_t(number);
         for (size_t j = 0; j < element->children.size(); ++j) {
-            Node* child = element->GetChildAt(j);
+            GameTools::XMLNode<char>* child = element->GetChildAt(j);
             const int64_t x = Number(child, "x");
             const int64_t y = Number(child, "y");
             const std::wstring where = L"level " + std::to_wstring(number) + L": '" + Kestrix::ToWide(child->name) +

@@ -8,6 +8,7 @@
 #include "game/minigames/common/DataFile.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
+#include "gametools/Sprite2D.h"
 #include "gametools/xml/XMLNode.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -62,8 +63,9 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context)
     board = RequireWindow("mini_game");
     back = RequireWindow("back");
     for (size_t c = 0; c < labels.size(); ++c) {
-        labels[c] = RequireWindow(kLabels[c]);
-        if (!dynamic_cast<Kestrix::GUITextLabel*>(labels[c]))
+        RequireWindow(kLabels[c]);
+        labels[c] = hostScene->GetLayer(kLabels[c])->GetSprite()->GetTextLabel();
+        if (!labels[c])
             Kestrix::LogAbort(L"Layer '" + Kestrix::ToWide(kLabels[c]) + L"' of minigame '" + Kestrix::ToWide(name) +
                               L"' is no text label!");
     }
@@ -152,13 +154,11 @@ void Gameplay::SetCurrentCell(int32_t x, int32_t y) {
 }
 
 void Gameplay::ShowLabel(int32_t colour, int32_t value) {
-    if (auto* label = dynamic_cast<Kestrix::GUITextLabel*>(labels[size_t(colour - 1)]))
-        label->SetText(std::to_wstring(std::max(value, 0)));
+    labels[size_t(colour - 1)]->SetText(std::to_wstring(std::max(value, 0)));
 }
 
 int32_t Gameplay::LabelValue(int32_t colour) const {
-    const auto* label = dynamic_cast<const Kestrix::GUITextLabel*>(labels[size_t(colour - 1)]);
-    return label ? int32_t(std::wcstoul(label->GetText().c_str(), nullptr, 10)) : 0;
+    return int32_t(std::wcstoul(labels[size_t(colour - 1)]->GetText().c_str(), nullptr, 10));
 }
 
 void Gameplay::ShowCounters() {
@@ -242,7 +242,7 @@ void Gameplay::StepForward(Cell& next, const Point& at) {
     AddSegment(Position(headCell ? headCell->GetNormal() : nullptr) + kPlayOffset,
                Position(next.GetNormal()) + kPlayOffset);
     flying.reset();
-    Kestrix::GUIWindow* label = labels[size_t(next.colour - 1)];
+    Kestrix::GUITextLabel* label = labels[size_t(next.colour - 1)];
     const std::string shader = std::string("qk_wharf_sub_puzzle_gate/") + kColourWords[next.colour - 1] + "_p";
     flying = std::make_unique<GameTools::Sprite2D>(Vector2(1.0f, 1.0f), levelKeeper->GetShader(shader),
                                                    Vector2(0.0f, 0.0f), kCellSize);

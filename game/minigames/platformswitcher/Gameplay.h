@@ -19,6 +19,10 @@
 #include <utility>
 #include <vector>
 
+namespace Kestrix {
+class GUITextLabel;
+}
+
 namespace TheGame {
 namespace PlatformSwitcher {
 
@@ -116,7 +120,7 @@ private:
     std::unique_ptr<GameTools::Sprite2D> flying;
     Kestrix::GUIWindow* board = nullptr;
     Kestrix::GUIWindow* back = nullptr;
-    std::array<Kestrix::GUIWindow*, 3> labels{};
+    std::array<Kestrix::GUITextLabel*, 3> labels{};
     float boardHeight = 0.0f;
 };
 

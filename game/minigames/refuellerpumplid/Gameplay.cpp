@@ -23,19 +23,19 @@ namespace {
 
 const char* const kDirectionNames[4] = {"up", "right", "down", "left"};
 
-std::vector<GameTools::XMLNodeNarrow*> Elements(const GameTools::XMLNodeNarrow& node) {
-    std::vector<GameTools::XMLNodeNarrow*> out;
+std::vector<GameTools::XMLNode<char>*> Elements(const GameTools::XMLNode<char>& node) {
+    std::vector<GameTools::XMLNode<char>*> out;
     for (size_t i = 0; i < node.children.size(); ++i)
         if (node.GetChildAt(i)->name[0] != '\0') out.push_back(node.GetChildAt(i));
     return out;
 }
 
-std::string Text(GameTools::XMLNodeNarrow* node, const char* attribute) {
+std::string Text(GameTools::XMLNode<char>* node, const char* attribute) {
     const char* value = node->GetAttribute(attribute);
     return value ? value : "";
 }
 
-Kestrix::Point ReadCell(GameTools::XMLNodeNarrow* node, const char* attribute) {
+Kestrix::Point ReadCell(GameTools::XMLNode<char>* node, const char* attribute) {
     int32_t values[2] = {0, 0};
     Kestrix::ParseInts(Text(node, attribute), values, 2);
     return Kestrix::Point(values[0], values[1]);
@@ -62,29 +62,29 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context)
 Gameplay::~Gameplay() = default;
 
 void Gameplay::ReadConfig(const std::string& file) {
-    GameTools::XMLNodeNarrow* parsed = nullptr;
+    GameTools::XMLNode<char>* parsed = nullptr;
     try {
         GameTools::XMLParser().ParseFile(file, parsed);
     } catch (const Kestrix::FileError& error) {
         Kestrix::LogAbort(error.GetMessage());
     }
-    const std::unique_ptr<GameTools::XMLNodeNarrow> root(parsed);
+    const std::unique_ptr<GameTools::XMLNode<char>> root(parsed);
     const std::wstring where = Kestrix::ToWide(file);
     auto child = [&](const char* tag) {
-        GameTools::XMLNodeNarrow* found = root ? root->GetChild(tag) : nullptr;
+        GameTools::XMLNode<char>* found = root ? root->GetChild(tag) : nullptr;
         if (!found)
             Kestrix::LogAbort(L"Can't find child with name '" + Kestrix::ToWide(tag) + L"' in file: " + where);
         return found;
     };
-    GameTools::XMLNodeNarrow* lines = child("lines");
-    GameTools::XMLNodeNarrow* chipList = child("chips");
-    GameTools::XMLNodeNarrow* orders = child("skip_orders");
+    GameTools::XMLNode<char>* lines = child("lines");
+    GameTools::XMLNode<char>* chipList = child("chips");
+    GameTools::XMLNode<char>* orders = child("skip_orders");
     // A wall, chip or order off the board would index past the grid.
     auto bad = [&](const std::wstring& what) { Kestrix::LogAbort(what + L" in file: " + where); };
 
-    const std::vector<GameTools::XMLNodeNarrow*> rows = Elements(*lines);
+    const std::vector<GameTools::XMLNode<char>*> rows = Elements(*lines);
     for (size_t y = 0; y < rows.size(); ++y) {
-        for (GameTools::XMLNodeNarrow* cellNode : Elements(*rows[y])) {
+        for (GameTools::XMLNode<char>* cellNode : Elements(*rows[y])) {
             const Kestrix::Point cell(std::atoi(Text(cellNode, "number").c_str()), int32_t(y));
             if (!RefuellerGrid::Contains(cell))
                 bad(L"Cell " + std::to_wstring(cell.x) + L" of row " + std::to_wstring(y) + L" is off the 9 x 9 grid");
@@ -92,9 +92,9 @@ void Gameplay::ReadConfig(const std::string& file) {
                 if (cellNode->HasAttribute(kDirectionNames[d])) grid->SetWall(cell, d);
         }
     }
-    const std::vector<GameTools::XMLNodeNarrow*> chipNodes = Elements(*chipList);
+    const std::vector<GameTools::XMLNode<char>*> chipNodes = Elements(*chipList);
     chips.reserve(chipNodes.size());
-    for (GameTools::XMLNodeNarrow* chipNode : chipNodes) {
+    for (GameTools::XMLNode<char>* chipNode : chipNodes) {
         auto chip = std::make_unique<RefuellerChip>();
         const std::string chipName = Text(chipNode, "name");
         chip->sprite = LayerSprite(chipName + "_01");
@@ -110,7 +110,7 @@ void Gameplay::ReadConfig(const std::string& file) {
         chip->SetCell(chip->start);
         chips.push_back(std::move(chip));
     }
-    for (GameTools::XMLNodeNarrow* order : Elements(*orders)) {
+    for (GameTools::XMLNode<char>* order : Elements(*orders)) {
         const int32_t move = std::atoi(Text(order, "move").c_str());
         if (move < 0 || move > 3) bad(L"Skip order " + std::to_wstring(move) + L" is no direction");
         skipOrders.push_back(move);

@@ -18,6 +18,7 @@
 #include "gameframework/ProfileManagerBase.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SoundLibraryGroup.h"
+#include "gametools/Sprite2D.h"
 #include "gametools/xml/XMLNode.h"
 #include "guitools/GUITextTool.h"
 #include "questengine/ScriptProtocol.h"
@@ -211,7 +212,7 @@ void GameHandlerGameExtras::CreateMusicWindow() {
     }
     if (!sounds.empty()) PlayTrack(0);
     if (SceneTools::SceneLayer* layer = scene->GetLayer(kNoticeLayer)) {
-        notice = dynamic_cast<Kestrix::GUITextLabel*>(layer->GetWindow());
+        notice = layer->GetSprite() ? layer->GetSprite()->GetTextLabel() : nullptr;
         if (notice) notice->SetText(L"");
     }
     auto* profile = CurrentGameProfile(profiles);

@@ -14,18 +14,17 @@ namespace TheGame {
 
 namespace {
 
-using Node = GameTools::XMLNode<wchar_t>;
 
-std::wstring TextOf(const Node* node) {
+std::wstring TextOf(const GameTools::XMLNode<wchar_t>* node) {
     const wchar_t* text = node ? node->GetText() : nullptr;
     return text ? std::wstring(text) : std::wstring();
 }
 
-std::unique_ptr<StrategyPage> ReadPage(const Node& element, uint32_t number) {
+std::unique_ptr<StrategyPage> ReadPage(const GameTools::XMLNode<wchar_t>& element, uint32_t number) {
     auto page = std::make_unique<StrategyPage>();
     page->number = number;
     for (size_t i = 0; i < element.children.size(); ++i) {
-        Node* child = element.GetChildAt(i);
+        GameTools::XMLNode<wchar_t>* child = element.GetChildAt(i);
         if (std::strcmp(child->name, "img") == 0) {
             if (child->attributes.empty()) continue;
             const wchar_t* source = child->GetAttribute("src");
@@ -43,23 +42,23 @@ std::vector<std::unique_ptr<StrategyChapter>> StrategyGuide::Read() {
     std::vector<std::unique_ptr<StrategyChapter>> chapters;
     Kestrix::FileManager* files = Kestrix::FileManager::Get();
     if (!files->Exists(kFileName)) return chapters;
-    Node* parsed = nullptr;
+    GameTools::XMLNode<wchar_t>* parsed = nullptr;
     try {
         GameTools::XMLParser().ParseFile(kFileName, parsed);
     } catch (const Kestrix::FileError& error) {
         Kestrix::LogAbort(error.GetMessage());
     }
-    std::unique_ptr<Node> root(parsed);
-    Node* guide = root ? root->GetChild("guide") : nullptr;
+    std::unique_ptr<GameTools::XMLNode<wchar_t>> root(parsed);
+    GameTools::XMLNode<wchar_t>* guide = root ? root->GetChild("guide") : nullptr;
     if (!guide) return chapters;
     uint32_t number = 0;
     for (size_t i = 0; i < guide->children.size(); ++i) {
-        Node* element = guide->GetChildAt(i);
+        GameTools::XMLNode<wchar_t>* element = guide->GetChildAt(i);
         if (std::strcmp(element->name, "chapter") != 0) continue;
         auto chapter = std::make_unique<StrategyChapter>();
         chapter->title = TextOf(element->GetChild("h2"));
         for (size_t j = 0; j < element->children.size(); ++j) {
-            Node* child = element->GetChildAt(j);
+            GameTools::XMLNode<wchar_t>* child = element->GetChildAt(j);
             if (std::strcmp(child->name, "page") == 0) chapter->pages.push_back(ReadPage(*child, ++number));
         }
         chapters.push_back(std::move(chapter));

@@ -126,7 +126,7 @@ protected:
         profiles->currentProfile = profiles->CreateProfile(L"Anna");
         Profile().extrasMahjongProgress = progress;
     }
-    TheGame::Profile& Profile() const { return static_cast<TheGame::Profile&>(*profiles->currentProfile); }
+    TheGame::Profile& Profile() const { return *TheGame::CurrentGameProfile(profiles.get()); }
 
     std::wstring Notice() const {
         return dynamic_cast<Kestrix::GUITextLabel&>(*scene->GetLayer(GameHandlerGameExtras::kNoticeLayer)->GetWindow())
@@ -459,7 +459,7 @@ TEST_F(ExtrasHandlerTest, ACompletedBoardRaisesTheCountOnlyUpwardsAndSavesThePro
         TheGame::ProfileManager reread(Folder("save"));
         reread.LoadProfiles();
         ASSERT_NE(reread.currentProfile, nullptr);
-        EXPECT_EQ(static_cast<TheGame::Profile*>(reread.currentProfile)->extrasMahjongProgress, 3);
+        EXPECT_EQ(TheGame::CurrentGameProfile(&reread)->extrasMahjongProgress, 3);
     }
 
     // Board 2 after it: played and completed, the count stays.

@@ -23,7 +23,7 @@
 
 namespace {
 
-using Handler = TheGame::GameHandlerGameLogicMenu;
+using TheGame::GameHandlerGameLogicMenu;
 
 std::string GUIScene() {
     return "<s><layers><window_game_logic_bottom/><window_game_logic_upper/><window_main_menu_bottom/>"
@@ -40,7 +40,7 @@ public:
         world.Write("data/ui/gui_loaded.xml", GUIScene());
         gui = std::make_unique<TheGame::GUIGameUI>(world.textTool.get(), &variables, world.soundLibrary.get(),
                                                    nullptr, world.keeper.get());
-        handler = std::make_unique<Handler>(gui.get(), &video(), world.soundLibrary.get());
+        handler = std::make_unique<GameHandlerGameLogicMenu>(gui.get(), &video(), world.soundLibrary.get());
     }
     ~GameHandlerGameLogicMenuTest() override {
         handler.reset();
@@ -54,7 +54,7 @@ public:
         handler->Process(QuestTests::ThisFrame());
     }
     void Answer(const char* value) {
-        variables.SetVar(Handler::kTrackVariable, value);
+        variables.SetVar(GameHandlerGameLogicMenu::kTrackVariable, value);
         Frame();
     }
     // A click on the box as the GUI reports it: toggled and clicked.
@@ -65,21 +65,21 @@ public:
         };
     }
     float Volume(const char* group) const { return OptionsTests::GroupVolume(*world.soundLibrary, group); }
-    Kestrix::GUISlider& SliderOf(Handler::Slider which) const { return *handler->GetSlider(which); }
+    Kestrix::GUISlider& SliderOf(GameHandlerGameLogicMenu::Slider which) const { return *handler->GetSlider(which); }
     // Whether a new video mode was asked for since the last look.
     bool TakeModeRequest() {
         const bool requested = !world.config.IsCommandDone("g_update_video_mode");
         world.config.SetCommandDone("g_update_video_mode", true);
         return requested;
     }
-    std::string Track() const { return variables.GetVar(Handler::kTrackVariable); }
+    std::string Track() const { return variables.GetVar(GameHandlerGameLogicMenu::kTrackVariable); }
 
     SceneTests::SceneTestWorld world;
     bool customCursors = true;
     OptionsTests::OptionsConfig config;
     SceneTools::SceneVariableManager variables;
     std::unique_ptr<TheGame::GUIGameUI> gui;
-    std::unique_ptr<Handler> handler;
+    std::unique_ptr<GameHandlerGameLogicMenu> handler;
 };
 
 TEST_F(GameHandlerGameLogicMenuTest, OpeningShowsTheGroupsAndSlidersMoveThemByMoreThanATick) {
@@ -89,16 +89,16 @@ TEST_F(GameHandlerGameLogicMenuTest, OpeningShowsTheGroupsAndSlidersMoveThemByMo
     world.soundLibrary->SetGroupVolume("voices", 0.0f);
     // The controls are found on the first frame, before the window opens.
     Frame();
-    ASSERT_NE(handler->GetSlider(Handler::SliderVoice), nullptr);
-    EXPECT_EQ(SliderOf(Handler::SliderVoice).tickCount, 1001u);
-    EXPECT_EQ(SliderOf(Handler::SliderVoice).navigationButtonsPower, 30);
+    ASSERT_NE(handler->GetSlider(GameHandlerGameLogicMenu::SliderVoice), nullptr);
+    EXPECT_EQ(SliderOf(GameHandlerGameLogicMenu::SliderVoice).tickCount, 1001u);
+    EXPECT_EQ(SliderOf(GameHandlerGameLogicMenu::SliderVoice).navigationButtonsPower, 30);
 
     Answer("1");
     EXPECT_EQ(Track(), "track");
-    EXPECT_EQ(SliderOf(Handler::SliderMusic).tick, 250u);
-    EXPECT_EQ(SliderOf(Handler::SliderEnvironment).tick, 1000u);
-    EXPECT_EQ(SliderOf(Handler::SliderSound).tick, 699u);
-    EXPECT_EQ(SliderOf(Handler::SliderVoice).tick, 0u);
+    EXPECT_EQ(SliderOf(GameHandlerGameLogicMenu::SliderMusic).tick, 250u);
+    EXPECT_EQ(SliderOf(GameHandlerGameLogicMenu::SliderEnvironment).tick, 1000u);
+    EXPECT_EQ(SliderOf(GameHandlerGameLogicMenu::SliderSound).tick, 699u);
+    EXPECT_EQ(SliderOf(GameHandlerGameLogicMenu::SliderVoice).tick, 0u);
     EXPECT_TRUE(handler->GetFullscreenBox()->checked);
     EXPECT_FALSE(handler->GetWidescreenBox()->checked);
     EXPECT_TRUE(handler->GetCustomCursorBox()->checked);
@@ -106,11 +106,11 @@ TEST_F(GameHandlerGameLogicMenuTest, OpeningShowsTheGroupsAndSlidersMoveThemByMo
     // 699 is within a tick of 0.7: the stored volume stays exact.
     Frame();
     EXPECT_EQ(Volume("sounds"), 0.7f);
-    SliderOf(Handler::SliderMusic).tick = 251;
+    SliderOf(GameHandlerGameLogicMenu::SliderMusic).tick = 251;
     Frame();
     EXPECT_EQ(Volume("music"), 0.25f);
-    SliderOf(Handler::SliderMusic).tick = 252;
-    SliderOf(Handler::SliderSound).tick = 500;
+    SliderOf(GameHandlerGameLogicMenu::SliderMusic).tick = 252;
+    SliderOf(GameHandlerGameLogicMenu::SliderSound).tick = 500;
     Frame();
     EXPECT_FLOAT_EQ(Volume("music"), 0.252f);
     EXPECT_FLOAT_EQ(Volume("sounds"), 0.5f);
@@ -130,7 +130,7 @@ TEST_F(GameHandlerGameLogicMenuTest, ChoicesApplyAtOnceAndCancelTakesThemBack) {
     EXPECT_TRUE(handler->IsWidescreenAllowed());
     EXPECT_TRUE(handler->GetWidescreenBox()->enabled);
 
-    SliderOf(Handler::SliderMusic).tick = 100;
+    SliderOf(GameHandlerGameLogicMenu::SliderMusic).tick = 100;
     Frame(Click(handler->GetWidescreenBox()));
     EXPECT_TRUE(video().widescreen);
     EXPECT_TRUE(TakeModeRequest());
@@ -158,7 +158,7 @@ TEST_F(GameHandlerGameLogicMenuTest, ChoicesApplyAtOnceAndCancelTakesThemBack) {
     EXPECT_TRUE(TakeModeRequest());
     EXPECT_TRUE(customCursors);
     // The controls keep what the player left them at.
-    EXPECT_EQ(SliderOf(Handler::SliderMusic).tick, 100u);
+    EXPECT_EQ(SliderOf(GameHandlerGameLogicMenu::SliderMusic).tick, 100u);
     EXPECT_FALSE(handler->GetFullscreenBox()->checked);
 
     // A cancel that changes no mode asks for none.
@@ -170,14 +170,14 @@ TEST_F(GameHandlerGameLogicMenuTest, ChoicesApplyAtOnceAndCancelTakesThemBack) {
 TEST_F(GameHandlerGameLogicMenuTest, DefaultAppliesTheRegisteredDefaultsAndKeepsTheWindowOpen) {
     customCursors = false;
     Answer("1");
-    SliderOf(Handler::SliderVoice).tick = 300;
+    SliderOf(GameHandlerGameLogicMenu::SliderVoice).tick = 300;
     Frame();
     Answer("default");
     EXPECT_EQ(Track(), "track");
     // The world registers 1.0 for every volume.
     for (const char* group : {"music", "environment", "sounds", "voices"}) EXPECT_FLOAT_EQ(Volume(group), 1.0f);
-    for (size_t i = 0; i < Handler::SliderCount; ++i)
-        EXPECT_EQ(SliderOf(static_cast<Handler::Slider>(i)).tick, 1000u);
+    for (size_t i = 0; i < GameHandlerGameLogicMenu::SliderCount; ++i)
+        EXPECT_EQ(SliderOf(static_cast<GameHandlerGameLogicMenu::Slider>(i)).tick, 1000u);
     EXPECT_TRUE(video().fullscreen);
     EXPECT_TRUE(video().widescreen);
     EXPECT_TRUE(TakeModeRequest());

@@ -29,7 +29,7 @@
 
 namespace {
 
-using Handler = TheGame::GameHandlerOptions;
+using TheGame::GameHandlerOptions;
 
 const char* const kMenuScene = "data/ui/main_menu_loaded_qk.xml";
 const char* const kPreviews[] = {"sounds/music_volume_slider", "sounds/environment_volume_slider",
@@ -47,7 +47,7 @@ public:
         for (size_t i = 0; i < 4; ++i)
             world.soundLibrary->AddSound(kGroups[i], 1, kPreviews[i], wave, false, true, false);
         Build();
-        handler = std::make_unique<Handler>(
+        handler = std::make_unique<GameHandlerOptions>(
             TheGame::MainMenuView{[this] { return scene.get(); }, [this] { return justBuilt; }, {}}, &variables,
             &video(), world.soundLibrary.get());
     }
@@ -69,11 +69,11 @@ public:
         Kestrix::SoundManager::Get()->Update(true);
     }
     void Open() {
-        variables.SetVar(Handler::kTrackVariable, "1");
+        variables.SetVar(GameHandlerOptions::kTrackVariable, "1");
         Frame();
     }
     void Answer(const char* button) {
-        variables.SetVar(Handler::kTrackVariable, button);
+        variables.SetVar(GameHandlerOptions::kTrackVariable, button);
         Frame();
     }
     float Volume(const char* group) const { return OptionsTests::GroupVolume(*world.soundLibrary, group); }
@@ -83,9 +83,9 @@ public:
         world.soundLibrary->SetGroupVolume("sounds", sounds);
         world.soundLibrary->SetGroupVolume("voices", voices);
     }
-    Kestrix::GUISlider& SliderOf(Handler::Slider which) const { return *handler->GetSlider(which); }
+    Kestrix::GUISlider& SliderOf(GameHandlerOptions::Slider which) const { return *handler->GetSlider(which); }
     bool VideoModeRequested() const { return !world.config.IsCommandDone("g_update_video_mode"); }
-    const std::string& Track() const { return variables.GetVar(Handler::kTrackVariable); }
+    const std::string& Track() const { return variables.GetVar(GameHandlerOptions::kTrackVariable); }
 
     SceneTests::SceneTestWorld world;
     bool customCursors = true;
@@ -93,7 +93,7 @@ public:
     SceneTools::SceneVariableManager variables;
     std::unique_ptr<SceneTools::ScenePlayer> scene;
     bool justBuilt = false;
-    std::unique_ptr<Handler> handler;
+    std::unique_ptr<GameHandlerOptions> handler;
 };
 
 TEST_F(GameHandlerOptionsTest, TicksAreTheVolumesThousandfoldTruncated) {
@@ -103,25 +103,25 @@ TEST_F(GameHandlerOptionsTest, TicksAreTheVolumesThousandfoldTruncated) {
     };
     // 0.7 is stored as the float just below it.
     const Case cases[] = {{0.25f, 250}, {1.0f, 1000}, {0.7f, 699}, {0.0f, 0}, {0.0015f, 1}, {1.5f, 1000}, {-0.2f, 0}};
-    for (const Case& c : cases) EXPECT_EQ(Handler::VolumeToTick(c.volume, 1001), c.tick) << c.volume;
-    EXPECT_EQ(Handler::VolumeToTick(1.0f, 500), 499u);
+    for (const Case& c : cases) EXPECT_EQ(GameHandlerOptions::VolumeToTick(c.volume, 1001), c.tick) << c.volume;
+    EXPECT_EQ(GameHandlerOptions::VolumeToTick(1.0f, 500), 499u);
 }
 
 TEST_F(GameHandlerOptionsTest, OpeningShowsTheGroupsAndOkKeepsThem) {
     SetVolumes(0.25f, 1.0f, 0.7f, 0.0f);
     customCursors = false;
     Frame();
-    for (size_t i = 0; i < Handler::SliderCount; ++i) {
-        const Kestrix::GUISlider& slider = SliderOf(static_cast<Handler::Slider>(i));
+    for (size_t i = 0; i < GameHandlerOptions::SliderCount; ++i) {
+        const Kestrix::GUISlider& slider = SliderOf(static_cast<GameHandlerOptions::Slider>(i));
         EXPECT_EQ(slider.tickCount, 1001u);
         EXPECT_EQ(slider.navigationButtonsPower, 30);
     }
     Open();
     EXPECT_EQ(Track(), "track");
-    EXPECT_EQ(SliderOf(Handler::SliderMusic).tick, 250u);
-    EXPECT_EQ(SliderOf(Handler::SliderEnvironment).tick, 1000u);
-    EXPECT_EQ(SliderOf(Handler::SliderSound).tick, 699u);
-    EXPECT_EQ(SliderOf(Handler::SliderVoice).tick, 0u);
+    EXPECT_EQ(SliderOf(GameHandlerOptions::SliderMusic).tick, 250u);
+    EXPECT_EQ(SliderOf(GameHandlerOptions::SliderEnvironment).tick, 1000u);
+    EXPECT_EQ(SliderOf(GameHandlerOptions::SliderSound).tick, 699u);
+    EXPECT_EQ(SliderOf(GameHandlerOptions::SliderVoice).tick, 0u);
     EXPECT_TRUE(handler->GetFullscreenBox()->checked);
     EXPECT_FALSE(handler->GetCustomCursorBox()->checked);
 
@@ -141,13 +141,13 @@ TEST_F(GameHandlerOptionsTest, OpeningShowsTheGroupsAndOkKeepsThem) {
 TEST_F(GameHandlerOptionsTest, OneTickDoesNotChangeAVolumeTwoTicksDo) {
     SetVolumes(0.5f, 0.5f, 0.5f, 0.5f);
     Open();
-    SliderOf(Handler::SliderMusic).tick = 501;
-    SliderOf(Handler::SliderSound).tick = 501;
+    SliderOf(GameHandlerOptions::SliderMusic).tick = 501;
+    SliderOf(GameHandlerOptions::SliderSound).tick = 501;
     Frame();
     EXPECT_EQ(Volume("music"), 0.5f);
     EXPECT_EQ(Volume("sounds"), 0.5f);
-    SliderOf(Handler::SliderMusic).tick = 502;
-    SliderOf(Handler::SliderSound).tick = 498;
+    SliderOf(GameHandlerOptions::SliderMusic).tick = 502;
+    SliderOf(GameHandlerOptions::SliderSound).tick = 498;
     Frame();
     EXPECT_FLOAT_EQ(Volume("music"), 0.502f);
     EXPECT_FLOAT_EQ(Volume("sounds"), 0.498f);
@@ -158,7 +158,7 @@ TEST_F(GameHandlerOptionsTest, OneTickDoesNotChangeAVolumeTwoTicksDo) {
 
 TEST_F(GameHandlerOptionsTest, AHeldSliderPlaysItsPreviewUntilReleased) {
     Open();
-    Kestrix::GUIButton* thumb = SliderOf(Handler::SliderSound).GetToddler();
+    Kestrix::GUIButton* thumb = SliderOf(GameHandlerOptions::SliderSound).GetToddler();
     ASSERT_NE(thumb, nullptr);
     const auto hold = [thumb] { thumb->pushed = true; };
     Frame(hold);
@@ -234,7 +234,7 @@ TEST_F(GameHandlerOptionsTest, OkDefaultAndCancel) {
     };
     const auto untickFullscreen = [](GameHandlerOptionsTest& t) { t.handler->GetFullscreenBox()->checked = false; };
     const auto moveAndUntick = [](GameHandlerOptionsTest& t) {
-        t.SliderOf(Handler::SliderMusic).tick = 100;
+        t.SliderOf(GameHandlerOptions::SliderMusic).tick = 100;
         t.handler->GetFullscreenBox()->checked = false;
         t.handler->GetCustomCursorBox()->checked = false;
     };
@@ -268,7 +268,7 @@ TEST_F(GameHandlerOptionsTest, OkDefaultAndCancel) {
             Answer(answer);
             if (std::string(answer) == "default") {
                 EXPECT_EQ(Track(), "track");
-                EXPECT_EQ(SliderOf(Handler::SliderMusic).tick, 1000u);
+                EXPECT_EQ(SliderOf(GameHandlerOptions::SliderMusic).tick, 1000u);
                 EXPECT_TRUE(handler->GetCustomCursorBox()->checked);
                 // Nothing is written before "ok".
                 EXPECT_TRUE(video().fullscreen);
@@ -294,15 +294,15 @@ TEST_F(GameHandlerOptionsTest, ARebuiltMenuHasItsControlsFoundAgain) {
     Frame();
     // While a level runs there is no menu scene: nothing is touched.
     scene.reset();
-    variables.SetVar(Handler::kTrackVariable, "1");
+    variables.SetVar(GameHandlerOptions::kTrackVariable, "1");
     Frame();
     EXPECT_EQ(Track(), "1");
     Build();
     Frame();
     // The slider of the new scene (the old one's memory may hold it).
-    EXPECT_EQ(handler->GetSlider(Handler::SliderMusic),
+    EXPECT_EQ(handler->GetSlider(GameHandlerOptions::SliderMusic),
               scene->RequireControl<Kestrix::GUISlider>("window_options/controls/slider_music", L"test"));
-    EXPECT_EQ(handler->GetSlider(Handler::SliderMusic)->tickCount, 1001u);
+    EXPECT_EQ(handler->GetSlider(GameHandlerOptions::SliderMusic)->tickCount, 1001u);
     EXPECT_EQ(Track(), "track");
 }
 

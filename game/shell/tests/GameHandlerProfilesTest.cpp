@@ -118,8 +118,8 @@ protected:
         Frame();
         EXPECT_EQ(Var(track), "track");
     }
-    Profile& Create(const wchar_t* name) { return static_cast<Profile&>(*profiles->CreateProfile(name)); }
-    Profile* Current() const { return static_cast<Profile*>(profiles->currentProfile); }
+    Profile& Create(const wchar_t* name) { return *TheGame::GameProfile(profiles->CreateProfile(name)); }
+    Profile* Current() const { return TheGame::CurrentGameProfile(profiles.get()); }
     std::string Var(const char* name) const { return variables.GetVar(name); }
     template <class Control>
     Control& ControlAt(const std::string& path) const {
@@ -491,7 +491,7 @@ TEST_F(GameHandlerProfilesTest, AChapterStartsAtItsStartPlaceWhenRestarted) {
     EXPECT_EQ(anna.mainChapter.location, (LevelLocation{0, 1}));
 
     Reload();
-    auto& saved = static_cast<Profile&>(*profiles->currentProfile);
+    auto& saved = *TheGame::CurrentGameProfile(profiles.get());
     EXPECT_EQ(saved.currentChapter, 0);
     EXPECT_EQ(saved.mainChapter.location, (LevelLocation{0, 1}));
     EXPECT_EQ(saved.bonusChapter.location, (LevelLocation{1, 0}));
@@ -573,7 +573,7 @@ TEST_F(GameHandlerProfilesTest, ALevelStillLoadedEndsBeforeItsChapterRestartsOrI
     EXPECT_EQ(ended, std::vector<std::string>{"into its chapter"});
     EXPECT_FALSE(anna.mainChapter.variables->HasVar("played"));
     Reload();
-    auto& saved = static_cast<Profile&>(*profiles->currentProfile);
+    auto& saved = *TheGame::CurrentGameProfile(profiles.get());
     EXPECT_FALSE(saved.mainChapter.variables->HasVar("played"));
 
     Make();
@@ -612,7 +612,7 @@ TEST_F(GameHandlerProfilesTest, TheDeveloperStartMakesAProfileAtBothStartPlaces)
     EXPECT_EQ(profiles->currentProfile->GetDisplayName(), L"Player");
 
     // With profiles the difficulty alone is set.
-    auto& kept = static_cast<Profile&>(*profiles->currentProfile);
+    auto& kept = *TheGame::CurrentGameProfile(profiles.get());
     kept.difficulty.mode = "1";
     kept.difficulty.hiddenObjectPenalty = true;
     Make();

@@ -36,7 +36,7 @@ using GameFramework::LevelLocation;
 using TheGame::Profile;
 
 const char* const kLoadState = TheGame::GameHandlerGameLogicLoading::kStateVariable;
-using Session = GameFramework::LevelSession::State;
+using GameFramework::LevelSession;
 
 // Writes what the handler asks of it, and its end, into the test's log.
 class RecordingLogic : public TheGame::LevelLogicBase {
@@ -137,7 +137,7 @@ public:
         gui.reset();
     }
 
-    Profile& Current() const { return static_cast<Profile&>(*profiles->currentProfile); }
+    Profile& Current() const { return *TheGame::CurrentGameProfile(profiles.get()); }
     std::string Var(const std::string& name) const { return variables.HasVar(name) ? variables.GetVar(name) : ""; }
     void Frame(const std::function<void()>& input = {}) {
         world.BeginFrame(0.1f);
@@ -179,11 +179,11 @@ TEST_F(LevelHandlersTest, TheKeeperTakesTheLevelsListsAndLoadsThemStepByStep) {
     ASSERT_EQ(keeper->GetQueueLength(), 2u);
     EXPECT_EQ(keeper->GetQueue()[0]->name, "porch_a");
     EXPECT_EQ(Var(kLoadState), "loading");
-    EXPECT_EQ(session.GetState(), Session::LoadingResources);
+    EXPECT_EQ(session.GetState(), LevelSession::State::LoadingResources);
 
     while (Var(kLoadState) == "loading" && keeper->GetStep() < 1000) Frame();
     EXPECT_EQ(Var(kLoadState), "loaded");
-    EXPECT_EQ(session.GetState(), Session::ResourcesReady);
+    EXPECT_EQ(session.GetState(), LevelSession::State::ResourcesReady);
     EXPECT_TRUE(keeper->IsLoaded());
     EXPECT_NE(keeper->GetShader("porch_b"), keeper->GetDefaultShader());
     // Done: further frames leave it alone.
@@ -264,7 +264,7 @@ struct Row {
     std::vector<std::string> calls;
     std::vector<std::pair<const char*, const char*>> variables;
     int32_t logicState;
-    Session session;
+    LevelSession::State session;
 };
 
 TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
@@ -288,23 +288,23 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
     ASSERT_NE(session.GetKeeper(), nullptr);
     const Row rows[] = {
         {"create", set("_engine_create_game_logic", "1"), {"create jx_porch", "load"},
-         {{"_engine_create_game_logic", ""}, {state, ""}, {"_engine_is_game_logic_loaded", ""}}, 0, Session::LoadingLevel},
+         {{"_engine_create_game_logic", ""}, {state, ""}, {"_engine_is_game_logic_loaded", ""}}, 0, LevelSession::State::LoadingLevel},
         {"loaded", {}, {"load", "update"},
-         {{state, "game"}, {"_engine_is_game_logic_loaded", "1"}, {"_engine_destroy_main_menu", "1"}}, 0, Session::Running},
-        {"running", {}, {"update"}, {{state, "game"}}, 0, Session::Running},
-        {"focus lost", logicState(1), {"update"}, {{state, "pause"}, {"_engine_pause_window_state", "instant_show"}}, 1, Session::Running},
-        {"paused", set("_engine_pause_window_state", ""), {"update"}, {{state, "pause"}, {"_engine_pause_window_state", ""}}, 1, Session::Running},
-        {"ESCAPE in the pause", escape(false), {"update"}, {{escapeVar, ""}}, 1, Session::Running},
-        {"resumed by the scripts", set(state, "game"), {"update"}, {{state, "game"}}, 0, Session::Running},
-        {"ESCAPE with ALT", escape(true), {"update"}, {{escapeVar, ""}}, 0, Session::Running},
-        {"ESCAPE", escape(false), {"update"}, {{escapeVar, "1"}}, 0, Session::Running},
-        {"paused by the scripts", set(state, "pause"), {"update"}, {{state, "pause"}, {"_engine_pause_window_state", ""}}, 1, Session::Running},
-        {"waiting", {}, {"update"}, {{state, "pause"}}, 1, Session::Running},
-        {"resumed", set(state, "game"), {"update"}, {{state, "game"}}, 0, Session::Running},
+         {{state, "game"}, {"_engine_is_game_logic_loaded", "1"}, {"_engine_destroy_main_menu", "1"}}, 0, LevelSession::State::Running},
+        {"running", {}, {"update"}, {{state, "game"}}, 0, LevelSession::State::Running},
+        {"focus lost", logicState(1), {"update"}, {{state, "pause"}, {"_engine_pause_window_state", "instant_show"}}, 1, LevelSession::State::Running},
+        {"paused", set("_engine_pause_window_state", ""), {"update"}, {{state, "pause"}, {"_engine_pause_window_state", ""}}, 1, LevelSession::State::Running},
+        {"ESCAPE in the pause", escape(false), {"update"}, {{escapeVar, ""}}, 1, LevelSession::State::Running},
+        {"resumed by the scripts", set(state, "game"), {"update"}, {{state, "game"}}, 0, LevelSession::State::Running},
+        {"ESCAPE with ALT", escape(true), {"update"}, {{escapeVar, ""}}, 0, LevelSession::State::Running},
+        {"ESCAPE", escape(false), {"update"}, {{escapeVar, "1"}}, 0, LevelSession::State::Running},
+        {"paused by the scripts", set(state, "pause"), {"update"}, {{state, "pause"}, {"_engine_pause_window_state", ""}}, 1, LevelSession::State::Running},
+        {"waiting", {}, {"update"}, {{state, "pause"}}, 1, LevelSession::State::Running},
+        {"resumed", set(state, "game"), {"update"}, {{state, "game"}}, 0, LevelSession::State::Running},
         {"the level ends", logicState(2), {"update"},
          {{"_engine_game_logic_destroying_state", "start"}, {"_engine_recreate_game_logic", "1"},
-          {"_engine_is_main_menu", ""}, {"main_menu_credits_window_state", ""}}, 2, Session::Ended},
-        {"an ended level is not run", {}, {}, {}, 2, Session::Ended},
+          {"_engine_is_main_menu", ""}, {"main_menu_credits_window_state", ""}}, 2, LevelSession::State::Ended},
+        {"an ended level is not run", {}, {}, {}, 2, LevelSession::State::Ended},
         {"the next level",
          [](LevelHandlersTest& t) {
              t.variables.SetVar("_engine_recreate_game_logic", "");
@@ -312,8 +312,8 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
              t.Current().SetCurrentLocation(LevelLocation{0, 1});
              t.variables.SetVar("_engine_create_game_logic", "1");
          },
-         {"delete jx_porch", "create jx_hall", "load"}, {{state, "game"}}, 0, Session::LoadingLevel},
-        {"the next level loaded", {}, {"load", "update"}, {{state, "game"}}, 0, Session::Running},
+         {"delete jx_porch", "create jx_hall", "load"}, {{state, "game"}}, 0, LevelSession::State::LoadingLevel},
+        {"the next level loaded", {}, {"load", "update"}, {{state, "game"}}, 0, LevelSession::State::Running},
         {"the game ends",
          [](LevelHandlersTest& t) {
              t.factory.last->completed = true;
@@ -322,7 +322,7 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
          {"update"},
          {{"_engine_game_logic_destroying_state", "start"}, {"main_menu_window_state", "hide"},
           {"main_menu_credits_window_state", "show"}, {"_show_congrats_window", "congrats_window_jx"},
-          {"_engine_is_main_menu", "1"}, {"_engine_recreate_game_logic", ""}}, 2, Session::Ended},
+          {"_engine_is_main_menu", "1"}, {"_engine_recreate_game_logic", ""}}, 2, LevelSession::State::Ended},
         {"destroyed into the menu",
          [](LevelHandlersTest& t) {
              // A picture of the level let go of: its pixel array is kept to lend on.
@@ -332,7 +332,7 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
              t.variables.SetVar("_engine_destroy_game_logic", "1");
          },
          {"delete jx_hall"},
-         {{"_engine_destroy_game_logic", ""}, {state, "loading"}, {"_engine_create_main_menu", "1"}}, any, Session::Empty},
+         {{"_engine_destroy_game_logic", ""}, {state, "loading"}, {"_engine_create_main_menu", "1"}}, any, LevelSession::State::Empty},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -375,7 +375,7 @@ TEST_F(LevelHandlersTest, LoadingTheNextPlaceDeletesALevelLeftInTheSlotBeforeIts
     EXPECT_EQ(level->GetRunning(), nullptr);
     EXPECT_FALSE(level->IsLoaded());
     EXPECT_EQ(Var("_engine_game_logic_state"), "loading");
-    EXPECT_EQ(session.GetState(), Session::LoadingResources);
+    EXPECT_EQ(session.GetState(), LevelSession::State::LoadingResources);
 
     while (Var(kLoadState) != "loaded" && session.GetKeeper()->GetStep() < 1000) Frame();
     variables.SetVar("_engine_create_game_logic", "1");

@@ -71,7 +71,7 @@ protected:
         return manager;
     }
     Profile& Create(ProfileManager& manager, const wchar_t* name) const {
-        return static_cast<Profile&>(*manager.CreateProfile(name));
+        return *TheGame::GameProfile(manager.CreateProfile(name));
     }
     // Every file below the folder by its path inside it ("/" between the
     // parts), with its bytes.
@@ -140,7 +140,7 @@ TEST_F(ProfileTest, ANewManagerReadsBackEveryField) {
     }
     auto manager = Manager();
     EXPECT_FALSE(manager->IsCorrupted());
-    auto* read = static_cast<Profile*>(manager->FindProfile(L"anna"));
+    auto* read = TheGame::GameProfile(manager->FindProfile(L"anna"));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetDisplayName(), L"Anna");
     // The current chapter is the game's to choose each time.
@@ -335,7 +335,7 @@ TEST_F(ProfileTest, SavesIntoAReadOnlyFolderTellThePlayerOnceAndTheLastGoodSaveS
     }
     const std::string profiles = engine.DataPath() + "/save/profiles";
     auto manager = Manager();
-    auto& anna = static_cast<Profile&>(*manager->FindProfile(L"Anna"));
+    auto& anna = *TheGame::GameProfile(manager->FindProfile(L"Anna"));
     const std::string lastGood = TestSupport::ReadFile(Disk(anna));
     const int status = TestSupport::RunAsNobodyWithReadOnlyFolder(profiles, [&] {
         std::vector<std::pair<std::wstring, std::wstring>> shown;
@@ -365,7 +365,7 @@ TEST_F(ProfileTest, SavesIntoAReadOnlyFolderTellThePlayerOnceAndTheLastGoodSaveS
     EXPECT_EQ(status, 0);
     EXPECT_EQ(TestSupport::ReadFile(Disk(anna)), lastGood);
     auto next = Manager();
-    const auto* read = static_cast<const Profile*>(next->FindProfile(L"Anna"));
+    const auto* read = TheGame::GameProfile(next->FindProfile(L"Anna"));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->totalScore, 10);
     EXPECT_FALSE(next->IsCorrupted());
@@ -444,7 +444,7 @@ TEST_F(ProfileTest, TheMenuSeesEachChapterAndItsDifficultyChoiceIsSaved) {
         access.StoreDifficulty(anna);
     }
     auto manager = Manager();
-    auto* read = static_cast<Profile*>(manager->FindProfile(L"anna"));
+    auto* read = TheGame::GameProfile(manager->FindProfile(L"anna"));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->difficulty.mode, "2");
     EXPECT_EQ(read->difficulty.hintMode, 1);

@@ -67,9 +67,6 @@ inline WorldOptions SampleDataScreen(const std::string& dataRoot, Device device 
     return options;
 }
 
-// A window of a chosen mode, without a native window.
-using FakeWindow = GUITests::FakeWindow;
-
 class SceneTestWorld {
 public:
     // The design area unless the options ask for another (`width`, `height`).
@@ -143,7 +140,7 @@ public:
     std::unique_ptr<Kestrix::ShaderManager>& shaders;
     std::unique_ptr<Kestrix::ModelManager>& models;
     std::unique_ptr<Kestrix::SpriteGroupManager>& spriteGroups;
-    FakeWindow window;
+    GUITests::FakeWindow window;
     Kestrix::Controls controls;
     TestSupport::ScopedGlobal<Kestrix::Window> windowGlobal;
     TestSupport::ScopedGlobal<Kestrix::Controls> controlsGlobal;

@@ -41,7 +41,6 @@ using Kestrix::Point;
 using Kestrix::Vector2;
 using Gameplay = TheGame::ColonyOfAntsMinigame::Gameplay;
 
-using State = TheGame::MiniGameCommon::MiniGameState;
 constexpr const char* kName = "maze";
 const char* const kKeys[5] = {"", "RIGHTARROW", "UPARROW", "LEFTARROW", "DOWNARROW"};
 // Left, right, up, down: where each arrow's frame stands in the pack.

@@ -36,7 +36,6 @@ using Gameplay = TheGame::ElementsBarrier::Gameplay;
 using TheGame::ElementsBarrier::StartSlots;
 
 using Slots = std::array<int32_t, 16>;
-using State = TheGame::MiniGameCommon::MiniGameState;
 constexpr int kBeside = -1;
 constexpr int kAir = 2;
 constexpr int kFire = 0;

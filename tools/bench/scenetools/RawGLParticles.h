@@ -3,7 +3,7 @@
 // as one batch of immediate-mode quads, the least a program can do to show
 // them.
 
-#include "engine/graphics/bench/RawGLQuads.h"
+#include "tools/bench/engine/graphics/RawGLQuads.h"
 
 #include <cstdint>
 #include <vector>
