@@ -115,6 +115,9 @@ PORCH_UPDATE = """\
 SEARCH_PLATES = {"jx_parlour": "parlour_cleared", "qk_glasshouse": "glasshouse_cleared"}
 # Where each search place sends the player once its search is done.
 AFTER_SEARCH = {"jx_parlour": "jx_loft", "qk_glasshouse": "qk_pond"}
+# The star each search place holds besides its list: while it is still to
+# take, the place sends nobody on but says where it lies, by the comment.
+STAR_OF_SEARCH = {"jx_parlour": (2, "jx_parlour/star_left"), "qk_glasshouse": (5, "qk_glasshouse/star_left")}
 # Long enough for the last found object to land in the list and for the
 # search's plate to be read.
 LEAVE_AFTER_SEARCH_SECONDS = 3.0
@@ -125,7 +128,9 @@ def search_plate(place):
     given = place.split("_", 1)[1] + "_plate"
     return ("    if scene:get_var(\"_hidden_completed-%s\") == \"1\" and scene:get_var(\"%s\") ~= \"1\" then\n"
             "        scene:set_var(\"%s\", \"1\")\n    " % (place, given, given) + plate(name, name) + "    end\n"
-            "    leave_after_search(scene, %s, %s)\n" % (lua_string(place), lua_string(AFTER_SEARCH[place])))
+            "    leave_after_search(scene, %s, %s, %d, %s)\n" % (lua_string(place), lua_string(AFTER_SEARCH[place]),
+                                                             STAR_OF_SEARCH[place][0],
+                                                             lua_string(STAR_OF_SEARCH[place][1])))
 
 
 # The parlour: its search done, the place's plate, and the mahjong
@@ -498,6 +503,12 @@ TEXTS = {
     "gameplay/comments/scenes/jx_parlour/stairs_shut": "The stairs lead up to the loft: find everything on the "
                                                        "list first.",
     "gameplay/comments/scenes/jx_parlour/basket": "A sewing basket: only wool and needles in it.",
+    "gameplay/comments/scenes/jx_parlour/star_left": "Everything on the list is found, and the stairs up are open. "
+                                                     "Something still glints by the sewing basket: a star for "
+                                                     "the collection.",
+    "gameplay/comments/scenes/qk_glasshouse/star_left": "Everything on the list is found, and the path to the pond "
+                                                        "is open. Something still glints by the flowerpot: a star "
+                                                        "for the collection.",
     "gameplay/comments/scenes/qk_glasshouse/path_shut": "The path leads down to the pond: find everything on the "
                                                         "list first.",
     "gameplay/comments/scenes/qk_glasshouse/flowerpot": "A seedling in its pot, too young to flower.",
@@ -707,12 +718,14 @@ end
 
 -- A search done, the place sends the player on to the next place, where the
 -- search's reward comes, once the last found object has landed; come back
--- after the reward was handed over, the player stays.
+-- after the reward was handed over, the player stays. With the place's star
+-- still to take, nobody is sent on: the place says where the star lies and
+-- the player goes on by the open way when ready.
 local search_done_at = nil
-local leaving = false
+local search_answered = false
 local search_noted = false
-function leave_after_search(scene, place, next_place)
-    if leaving or scene:get_var("_hidden_completed-" .. place) ~= "1" then
+function leave_after_search(scene, place, next_place, star, star_left)
+    if search_answered or scene:get_var("_hidden_completed-" .. place) ~= "1" then
         return
     end
     if not search_noted then
@@ -726,7 +739,11 @@ function leave_after_search(scene, place, next_place)
     if not search_done_at or now < search_done_at then
         search_done_at = now
     elseif now - search_done_at >= %g then
-        leaving = true
+        search_answered = true
+        if scene:get_var("star_" .. star .. "_found") ~= "1" then
+            scene:set_var("_show_comment", star_left)
+            return
+        end
         scene:set_var("_play_leave_scene_sound", %s)
         scene:set_var("_go_to_place", next_place)
     end
