@@ -152,6 +152,14 @@ PARLOUR_UPDATE = """\
     end
 """
 
+# The finales whose lines go round the place's stations (NEXT_STEPS below).
+ROUNDS = {"qk_pond"}
+
+
+def tell_next_step(place, finale):
+    return "tell_next_step(scene, %s, NEXT_STEPS%s)" % (lua_string(finale), ", true" if place in ROUNDS else "")
+
+
 # The dome: the camera's pan on the first visit; the comet video once the
 # telescope is whole, its lenses aligned and the player looks through it (so
 # the dome's star can still be taken first); when it has played the
@@ -180,9 +188,10 @@ DOME_UPDATE = """\
         scene:set_var("telescope_ready_told", "1")
         scene:set_var("_show_comment", "jx_dome/telescope_ready")
     else
-        tell_next_step(scene, "dome", NEXT_STEPS)
+        %s
     end
-""" % ", ".join(lua_string(p) for p in TELESCOPE_PARTS)
+""" % (", ".join(lua_string(p) for p in TELESCOPE_PARTS), tell_next_step("jx_dome", "dome"))
+
 # A look through the telescope: the comet once it is ready, else a comment.
 # The whole telescope takes the click: its tube, and the lens and the
 # eyepiece at its two ends, which lie over the tube.
@@ -208,14 +217,18 @@ LOOK_THROUGH_TELESCOPE = """\
 
 # The steps of a chapter's finale in the order they are told, each with the
 # comment that says it and the steps it waits for: once a step is done, the
-# first step not yet done whose waits are over is said (tell_next_step).
-# Every part the finale waits for is a step (the validator checks).
+# first step not yet done whose waits are over and that waits for the step
+# just done is said, so that a line follows what it speaks of; in a round
+# (ROUNDS: stations visited one after another) the first step not yet done
+# whose waits are over, whatever was just done (tell_next_step). Every part
+# the finale waits for is a step (the validator checks).
 NEXT_STEPS = {
     "jx_dome": [
         ("tokens_inserted", "jx_dome/next_tokens", ()),
         ("seal_open", "jx_dome/next_seal", ("tokens_inserted",)),
         ("winch_oiled", "jx_dome/next_winch", ("seal_open",)),
-        ("cable_knots_done", "jx_dome/next_cables", ("seal_open",)),
+        # Its line speaks of the winch freed.
+        ("cable_knots_done", "jx_dome/next_cables", ("seal_open", "winch_oiled")),
         ("counterweights_done", "jx_dome/next_weights", ()),
         ("lens_mounted", "jx_dome/next_lens", ()),
         ("eyepiece_mounted", "jx_dome/next_eyepiece", ()),
@@ -264,9 +277,9 @@ POND_UPDATE = """\
         request_achievement(scene, "08", "qk")
         award_plate(scene, "night_flower", "night_flower")
     else
-        tell_next_step(scene, "pond", NEXT_STEPS)
+        %s
     end
-""" % ", ".join(lua_string(n + "_done") for n in POND_PUZZLES)
+""" % (", ".join(lua_string(n + "_done") for n in POND_PUZZLES), tell_next_step("qk_pond", "pond"))
 
 # An animated use (the item's zone has "animated_application") waits in the
 # hand until the scene says its own part is over. These scenes have none to
@@ -565,47 +578,78 @@ function all_set(scene, names)
 end
 
 -- The first step of a finale's table ({variable, comment, {waits}}) not
--- yet done whose waits are over, or nil.
-function next_step(scene, steps)
+-- yet done whose waits are over, or nil; given the steps just done (a set
+-- of their variables), the first such step that waits for one of them.
+function next_step(scene, steps, just_done)
     for _, step in ipairs(steps) do
-        if scene:get_var(step[1]) ~= "1" and all_set(scene, step[3]) then
+        if scene:get_var(step[1]) ~= "1" and all_set(scene, step[3]) and (not just_done or any_in(step[3], just_done)) then
             return step
         end
     end
     return nil
 end
 
--- Once a step of the finale is done, the next one is said. The count of
--- steps done is kept, so each is said once and the place's first frame
--- (or a return to it) says nothing.
-function tell_next_step(scene, finale, steps)
+function any_in(names, set)
+    for _, name in ipairs(names) do
+        if set[name] then
+            return true
+        end
+    end
+    return false
+end
+
+-- Once a step of the finale is done, the step it leads to is said; in a
+-- round, the next step open, whatever was done. The steps done are kept
+-- (as steps_done gives them), so each is said once and the place's
+-- first frame (or a return to it) says nothing, nor does the first frame
+-- that finds a count of them kept by a save of an earlier version.
+function tell_next_step(scene, finale, steps, round)
     local done = steps_done(scene, steps)
-    local counted = "steps_told_" .. finale
-    local told = tonumber((scene:get_var(counted)))
+    local kept = "steps_told_" .. finale
+    local told = scene:get_var(kept)
     if told == done then
         return
     end
-    scene:set_var(counted, tostring(done))
-    local step = next_step(scene, steps)
-    if told and done > told and step then
+    scene:set_var(kept, done)
+    if told == "" or tonumber(told) then
+        return
+    end
+    local before = {}
+    for name in string.gmatch(told, "[^|+]+") do
+        before[name] = true
+    end
+    local just_done, any = {}, false
+    for name in string.gmatch(done, "[^|+]+") do
+        if not before[name] then
+            just_done[name] = true
+            any = true
+        end
+    end
+    if not any then
+        return
+    end
+    local step = next_step(scene, steps, not round and just_done or nil)
+    if step then
         scene:set_var("_show_comment", step[2])
     end
 end
 
 -- A step done that says its own line in place of the next step's.
 function step_told(scene, finale, steps)
-    scene:set_var("steps_told_" .. finale, tostring(steps_done(scene, steps)))
+    scene:set_var("steps_told_" .. finale, steps_done(scene, steps))
 end
 
--- How many of the finale's steps are done.
+-- The variables of the finale's steps done, in the table's order, "|"
+-- between, after a "+" that tells the place's first frame (none done) from
+-- a finale never looked at.
 function steps_done(scene, steps)
-    local done = 0
+    local done = {}
     for _, step in ipairs(steps) do
         if scene:get_var(step[1]) == "1" then
-            done = done + 1
+            done[#done + 1] = step[1]
         end
     end
-    return done
+    return "+" .. table.concat(done, "|")
 end
 
 -- An item handed to the player. The game serves one give request a frame,

@@ -502,20 +502,23 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 self.assertEqual(early["_show_comment"], "jx_dome/next_tokens")
                 self.assertEqual(ready["_full_screen_video_file_name"], walkthrough.COMET_VIDEO)
 
-    def test_each_step_of_the_finale_is_followed_by_the_next(self):
-        """Nobody waits in the dome for the sky: each step done says the
-        next one whose own waits are over, as does a look through the
-        unready telescope; the last says the telescope is ready; arriving,
-        or coming back, says nothing."""
+    def test_each_step_of_the_finale_is_followed_by_the_step_it_leads_to(self):
+        """Nobody waits in the dome for the sky: a step done says the next
+        one it leads to, once its other waits are over, and a step that
+        leads to nothing says no unrelated step (the seal's words after the
+        chart is laid); a look through the unready telescope says the first
+        step open; the last says the telescope is ready; arriving, or coming
+        back, says nothing. Round the pond each station done says the next
+        one open."""
         def step(variables):
             return "scene:set_var('_show_comment', '') %s update(scene)" % " ".join(
                 "scene:set_var('%s', '1')" % v for v in variables)
-        dome = [("", []), ("jx_dome/next_seal", ["tokens_inserted"]), ("jx_dome/next_winch", ["seal_open"]),
-                # The lens first: the winch is still the first step open.
-                ("jx_dome/next_winch", ["lens_mounted"]),
+        dome = [("", []), ("", ["chart_placed"]), ("", ["counterweights_done"]),
+                ("jx_dome/next_seal", ["tokens_inserted"]), ("jx_dome/next_winch", ["seal_open"]),
+                # The lens first: it leads nowhere yet.
+                ("", ["lens_mounted"]),
                 ("jx_dome/next_cables", ["winch_oiled"]),
-                ("jx_dome/next_weights", ["cable_knots_done", "chart_placed"]),
-                ("jx_dome/next_eyepiece", ["counterweights_done"]),
+                ("", ["cable_knots_done"]),
                 ("jx_dome/next_lens_path", ["eyepiece_mounted"]),
                 ("jx_dome/telescope_ready", ["lens_path_done"])]
         pond = [("", ["beetle_maze_done"]), ("qk_pond/next_irrigation", ["island_tokens_done"]),
@@ -537,6 +540,11 @@ class WalkThroughScriptsTest(unittest.TestCase):
         saved = " ".join("scene:set_var('%s', '%s')" % kv for kv in states[0].items() if kv[0] != "_show_comment")
         again = run_lua([places.LEVEL_SCRIPT, DOME], [saved + " update(scene)", step(["winch_oiled"])])
         self.assertEqual([state.get("_show_comment", "") for state in again], ["", "jx_dome/next_cables"])
+        # A save that kept the count of the steps done, as earlier ones did:
+        # its first frame says nothing, the next step done says its line.
+        counted = "scene:set_var('tokens_inserted', '1') scene:set_var('steps_told_dome', '1') update(scene)"
+        states = run_lua([places.LEVEL_SCRIPT, DOME], [counted, step(["seal_open"])])
+        self.assertEqual([state.get("_show_comment", "") for state in states], ["", "jx_dome/next_winch"])
 
     def test_each_chapter_ends_once_after_its_final_quest(self):
         dome_ready = " ".join("scene:set_var('%s', '1')" % v for v in walkthrough.TELESCOPE_PARTS)
