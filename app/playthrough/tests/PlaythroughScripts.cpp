@@ -10,6 +10,7 @@
 #include "game/hud/HintRunes.h"
 #include "game/hud/MiniGameDescription.h"
 #include "game/hud/UI.h"
+#include "game/inventory/GiveItemPopUpWindow.h"
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameUI.h"
@@ -577,6 +578,25 @@ Step ExpectCameraPanning(bool resumed) {
     });
 }
 
+Step ShutsWithCardFollowing(const std::string& closeUp, const std::string& item) {
+    return Check(closeUp + " shuts and the card of " + item + " follows", [closeUp, item](Player& player) {
+        TheGame::GameLogic* logic = player.Logic();
+        if (!logic) return std::string("no level");
+        auto openName = [&] {
+            const QuestEngine::Subscreen* open = player.Probe(*logic).CloseUps().GetCurrent();
+            return open && open->IsOpen() ? open->GetName() : std::string();
+        };
+        if (!player.FramesUntil([&] { return openName().empty(); }, 30))
+            return "the close-up " + openName() + " stays open";
+        TheGame::Inventory* bar = player.Bar();
+        if (!bar || !bar->GetPopUp()) return std::string("no give-item pop-up");
+        if (!Holds(player, item) &&
+            !player.FramesUntil([&] { return bar->GetPopUp()->IsOpen(); }, 1000 / Player::kFrameMs))
+            return std::string("no card came within a second");
+        return std::string();
+    });
+}
+
 Step WaitForCameraPanEnd() {
     return Check("the dome's camera pan ends", [](Player& player) {
         float frame = 0.0f;
@@ -752,7 +772,8 @@ Script Loft() {
     script.push_back(ExpectLook("open_chart", "open_chart_coloured", "look-sky-chart-coloured"));
     script = Append(script, Puzzle("open_floor", "jx_loft_sub_floor", "chalk_stars"));
     script = Append(script, {OpenCloseUp("open_desk", "jx_loft_sub_desk"),
-                             UseItem("chart_pieces", "open_desk_chart"), SolvePuzzle("torn_chart"), CloseCloseUp(),
+                             UseItem("chart_pieces", "open_desk_chart"), SolvePuzzle("torn_chart"),
+                             ShutsWithCardFollowing("jx_loft_sub_desk", "star_chart"), Settle(), ExpectInBar("star_chart"),
                              OpenCloseUp("open_cabinet", "jx_loft_sub_cabinet"),
                              UseItem("lock_part_a", "cabinet_lock_a"), UseItem("lock_part_b", "cabinet_lock_b"),
                              SolvePuzzle("tool_cabinet"), ExpectInBar("eyepiece"), CollectStar(3)});

@@ -25,6 +25,10 @@ Step ExpectCloseUp(const std::string& place, const std::string& closeUp);
 // earlier in it than when the last run left the dome; frames until it ends.
 Step ExpectCameraPanning(bool resumed);
 Step WaitForCameraPanEnd();
+// The close-up left open after the puzzle of a close-up opened from it
+// shuts by itself, and the card of the puzzle's item follows within a
+// second (or has already come and been closed as the puzzle's end settled).
+Step ShutsWithCardFollowing(const std::string& closeUp, const std::string& item);
 // The layer's window is placed by a model that changes its shape over frames.
 Step ExpectMorphing(const std::string& layer);
 // The place's layer shows the second look an action gave it: its material

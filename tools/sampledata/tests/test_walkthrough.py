@@ -371,6 +371,32 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 # The first puzzle solved earns its achievement.
                 self.assertEqual((states[0]["_achievment_01"], states[0]["_achievment_01_id"]), ("1", "first"))
 
+    def test_the_desk_shuts_after_its_chart_so_the_chart_comes_at_once(self):
+        """The mended chart's board shuts after its hold, and the desk it
+        was opened from shuts behind it, so that the chart's card, which
+        waits for the place, follows at once; the desk opened again later
+        stays open."""
+        # Each scene's update under a name of its own, all run every frame
+        # as the level runs its scenes.
+        scenes = [(FILES[script("jx_loft", name)].replace(b"function update(", b"function update_%d(" % n))
+                  for n, name in enumerate(("jx_loft_sub_desk_chart", "jx_loft_sub_desk", "jx_loft"))]
+        frame = "update_0(scene) update_1(scene) update_2(scene) "
+        hold = places.SOLVED_HOLD
+
+        def at(scene):
+            return "scene:set_var('_current_scene', '%s') scene:set_var('_close_subscreen', '') " % scene
+        states = run_lua([places.LEVEL_SCRIPT] + scenes, [
+            at("jx_loft_sub_desk") + frame,
+            at("jx_loft_sub_desk_chart") + "ON_MINI_GAME_COMPLETE_torn_chart(scene) "
+            "scene:set_var('_bonus_plate_name', '') " + frame,
+            at("jx_loft_sub_desk_chart") + "now = %g " % (hold + 0.1) + frame + frame,
+            at("jx_loft_sub_desk") + frame,
+            at("jx_loft") + frame,
+            at("jx_loft_sub_desk") + "scene:set_var('_collect_item', '') " + frame])
+        self.assertEqual([state.get("_close_subscreen", "") for state in states],
+                         ["", "", "jx_loft_sub_desk_chart", "jx_loft_sub_desk", "", ""])
+        self.assertEqual([state.get("_collect_item", "") for state in states], ["", "", "", "", "star_chart", ""])
+
     def test_a_skipped_lamp_case_stays_open_while_its_replay_brings_the_chips_home(self):
         lamp = script("jx_porch", "jx_porch_sub_lamp")
         hold, replay = places.SOLVED_HOLD, refuellerpumplid.SKIP_REPLAY_SECONDS
