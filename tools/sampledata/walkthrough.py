@@ -172,7 +172,9 @@ DOME_UPDATE = """\
         scene:set_var("dome_pan_started", "1")
         scene:set_var("_scene_animation", "jx_dome/camera_pan")
         scene:set_var("_scene_animation_state", "start")
+        scene:set_var("_lock_scene", "1")
     end
+    lock_during_pan(scene)
     if scene:get_var("comet_seen") == "1" then
         end_after_look(scene, "comet_seen", "comet_game_over")
     elseif scene:get_var("comet_started") == "1" then
@@ -191,6 +193,20 @@ DOME_UPDATE = """\
         %s
     end
 """ % (", ".join(lua_string(p) for p in TELESCOPE_PARTS), tell_next_step("jx_dome", "dome"))
+
+# The place's layers stand where the camera shows them only once its pan is
+# over: until then the scene takes no click (the HUD and the bar still do).
+# The lock is the pan's alone, taken off once the pan no longer plays (in a
+# later visit too, when the pan goes on from where it was left).
+LOCK_DURING_PAN = """
+function lock_during_pan(scene)
+    if scene:get_var("_scene_animation_playing") == "playing" or scene:get_var("_scene_animation_state") ~= "" then
+        scene:set_var("_lock_scene", "1")
+    elseif scene:get_var("_lock_scene") ~= "" then
+        scene:set_var("_lock_scene", "")
+    end
+end
+"""
 
 # A look through the telescope: the comet once it is ready, else a comment.
 # The whole telescope takes the click: its tube, and the lens and the
@@ -407,7 +423,7 @@ SCENES = {
         update=DOME_UPDATE,
         functions=star(4)
         + "".join(function("ON_CLICK_" + layer, "    look_through_telescope(scene)\n") for layer in TELESCOPE_LAYERS)
-        + function("look_through_telescope", LOOK_THROUGH_TELESCOPE)
+        + function("look_through_telescope", LOOK_THROUGH_TELESCOPE) + LOCK_DURING_PAN
         + function("ON_USE_weather_tokens_ON_seal_socket", sets(("tokens_inserted", "1")))
         + function("ON_USE_oil_can_ON_winch", sets(("winch_oiled", "1")))
         # The winch answers a bare click: held by the shut seal, then stiff

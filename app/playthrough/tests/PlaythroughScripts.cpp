@@ -7,6 +7,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Model.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/hud/CommentBox.h"
 #include "game/hud/HintRunes.h"
 #include "game/hud/MiniGameDescription.h"
 #include "game/hud/UI.h"
@@ -578,6 +579,28 @@ Step ExpectCameraPanning(bool resumed) {
     });
 }
 
+Step ClickDuringPan(const std::string& layer) {
+    return Check("a click on " + layer + " during the pan reaches nothing", [layer](Player& player) {
+        float frame = 0.0f;
+        std::string why = PanningWhy(player, frame);
+        if (!why.empty()) return why;
+        SceneTools::ScenePlayer* scene = player.CurrentScene();
+        SceneTools::SceneLayer* found = scene ? scene->GetLayer(layer) : nullptr;
+        const Kestrix::GUIWindow* window = found ? found->GetWindow() : nullptr;
+        if (!window) return "no layer " + layer;
+        player.Click(Player::Centre(*window));
+        player.Frames(10);
+        why = PanningWhy(player, frame);
+        if (!why.empty()) return "after the click, " + why;
+        const QuestEngine::Subscreen* open = player.Probe(*player.Logic()).CloseUps().GetCurrent();
+        if (open && open->IsOpen()) return "the close-up " + open->GetName() + " opened";
+        if (!player.Var("_show_comment").empty()) return "the comment " + player.Var("_show_comment") + " was asked";
+        TheGame::UI* hud = player.Hud();
+        if (hud && hud->GetCommentBox() && hud->GetCommentBox()->GetAlpha() > 0.0f) return std::string("a comment shows");
+        return std::string();
+    });
+}
+
 Step ShutsWithCardFollowing(const std::string& closeUp, const std::string& item) {
     return Check(closeUp + " shuts and the card of " + item + " follows", [closeUp, item](Player& player) {
         TheGame::GameLogic* logic = player.Logic();
@@ -851,7 +874,8 @@ Script ParlourRun(bool parlourByMahjong) {
 Script LoftRun() {
     // Each place of the chapter has added its page to the diary.
     return Append(Append({PlayLogos(), StartChapter("button_continue", "jx_loft")}, Loft()),
-                  {TravelTo("jx_dome", false), ExpectCameraPanning(false), ExpectVariable("_diary_record_count", "4"),
+                  {TravelTo("jx_dome", false), ExpectCameraPanning(false), ClickDuringPan("open_seal"),
+                   ExpectVariable("_diary_record_count", "4"),
                    LeaveToMenu(false), QuitProgram()});
 }
 

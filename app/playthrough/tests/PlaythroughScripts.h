@@ -24,6 +24,9 @@ Step ExpectCloseUp(const std::string& place, const std::string& closeUp);
 // The level's camera part way through the dome's pan, and (resumed) no
 // earlier in it than when the last run left the dome; frames until it ends.
 Step ExpectCameraPanning(bool resumed);
+// While the dome's camera pans, a click on the layer reaches nothing: no
+// close-up opens and nothing is said.
+Step ClickDuringPan(const std::string& layer);
 Step WaitForCameraPanEnd();
 // The close-up left open after the puzzle of a close-up opened from it
 // shuts by itself, and the card of the puzzle's item follows within a

@@ -572,6 +572,23 @@ class WalkThroughScriptsTest(unittest.TestCase):
         states = run_lua([places.LEVEL_SCRIPT, DOME], [counted, step(["seal_open"])])
         self.assertEqual([state.get("_show_comment", "") for state in states], ["", "jx_dome/next_winch"])
 
+    def test_the_dome_takes_no_click_while_its_camera_pans(self):
+        """Locked from the frame that asks for the pan, while the game has
+        still to serve the request and while the pan plays; unlocked once it
+        no longer plays, in this visit or (the pan resumed) a later one."""
+        playing = "scene:set_var('_scene_animation_playing', '%s') "
+        served = "scene:set_var('_scene_animation', '') scene:set_var('_scene_animation_state', '') "
+        states = run_lua([places.LEVEL_SCRIPT, DOME], [
+            "update(scene)",
+            served + playing % "playing" + "update(scene)",
+            playing % "" + "update(scene)",
+            "update(scene)",
+            # A later visit: the pan goes on from where it was left.
+            playing % "playing" + "update(scene)",
+            playing % "" + "update(scene)"])
+        self.assertEqual(states[0]["_scene_animation_state"], "start")
+        self.assertEqual([state.get("_lock_scene", "") for state in states], ["1", "1", "", "", "1", ""])
+
     def test_each_chapter_ends_once_after_its_final_quest(self):
         dome_ready = " ".join("scene:set_var('%s', '1')" % v for v in walkthrough.TELESCOPE_PARTS)
         pond_ready = " ".join("scene:set_var('%s_done', '1')" % v for v in walkthrough.POND_PUZZLES)
