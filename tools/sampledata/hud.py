@@ -285,7 +285,8 @@ TEXTS = {
     "gameplay/dialogs/orrin_greeting/p2": "The comet returns tonight, and the telescope in the dome is still in pieces.",
     "gameplay/dialogs/orrin_greeting/p3": "Find what the astronomer left behind, and we may yet see it.",
     "gameplay/dialogs/orrin_letter/p1": "Her seal! She wrote this the night before she left.",
-    "gameplay/dialogs/orrin_letter/p2": "It says the lens lies where the hours are kept.",
+    "gameplay/dialogs/orrin_letter/p2": "It says the comet lens lies in the parlour behind this door, on the "
+                                         "shelves among her curios.",
     DIALOG_SPEAKER_TEXT: "Orrin, the brass automaton:",
     "solyanka/filename": "stargazers_note.txt",
     "solyanka/data": "The comet returns tonight. Open the dome.",

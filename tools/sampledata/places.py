@@ -1952,6 +1952,10 @@ def close_up_script(close_up):
     if close_up.close_ups:
         text += "\n" + lua_table("OPENERS", [(c.opener, c.name) for c in close_up.close_ups])
         update = "    open_pushed_close_ups(scene, OPENERS)\n" + update
+        inner = [c.mini_game.name + "_done" for c in close_up.close_ups if c.mini_game]
+        if inner and not close_up.mini_game:
+            update += "    close_after_inner_puzzles(scene, \"%s\", {%s})\n" % (
+                close_up.name, ", ".join("\"%s\"" % done for done in inner))
     if update:
         text += "\nfunction update(scene)\n%send\n" % update
     if close_up.mini_game:
@@ -2040,7 +2044,19 @@ end
 function release_held_board(scene, close_up)
     scene:set_var(close_up .. "_held", "")
 end
-""" % (SOLVED_HOLD, CLOSE_VARIABLE)
+
+-- A close-up that only leads to the puzzles inside it shuts as their own
+-- close-ups do, once they are done and the player is back in it; once, so
+-- that it may be opened again to look.
+function close_after_inner_puzzles(scene, close_up, done)
+    local shut = close_up .. "_shut_after_puzzles"
+    if scene:get_var(shut) == "1" or scene:get_var("_current_scene") ~= close_up or not all_set(scene, done) then
+        return
+    end
+    scene:set_var(shut, "1")
+    scene:set_var("%s", close_up)
+end
+""" % (SOLVED_HOLD, CLOSE_VARIABLE, CLOSE_VARIABLE)
 
 
 # Hidden objects, hints and glints ------------------------------------------

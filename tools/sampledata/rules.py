@@ -28,8 +28,10 @@ RULES = {
     "sky_regions": ("Pick a colour on one of the four lamps and click the regions to paint them. Two regions that "
                     "share a border may not share a colour: the neighbour in the way blinks. Where the brown board shows "
                     "between two regions, they share no border. Paint them all."),
-    "chalk_stars": ("Take a chalk and click from dot to dot to draw. Join the two dots marked in each chalk's colour "
-                    "with lines of that chalk. The rag wipes lines away."),
+    "chalk_stars": ("Take a chalk and click from dot to dot along the faint lines to draw. Join the two dots marked "
+                    "in each chalk's colour with lines of that chalk, by any way round. Chalks may cross at a dot, but "
+                    "each line holds one chalk: drawing over another's line takes it over and breaks that chain. The "
+                    "rag wipes lines away."),
     "torn_chart": ("Click a torn piece to pick it up and click again to lay it on the board; laid near its place "
                    "it fits itself. Mend the whole chart."),
     "tool_cabinet": ("Click a chip's brass knob, then a free socket a groove leads to, and the chip slides there. "

@@ -115,6 +115,9 @@ PORCH_UPDATE = """\
 SEARCH_PLATES = {"jx_parlour": "parlour_cleared", "qk_glasshouse": "glasshouse_cleared"}
 # Where each search place sends the player once its search is done.
 AFTER_SEARCH = {"jx_parlour": "jx_loft", "qk_glasshouse": "qk_pond"}
+# The star each search place holds besides its list: while it is still to
+# take, the place sends nobody on but says where it lies, by the comment.
+STAR_OF_SEARCH = {"jx_parlour": (2, "jx_parlour/star_left"), "qk_glasshouse": (5, "qk_glasshouse/star_left")}
 # Long enough for the last found object to land in the list and for the
 # search's plate to be read.
 LEAVE_AFTER_SEARCH_SECONDS = 3.0
@@ -125,7 +128,9 @@ def search_plate(place):
     given = place.split("_", 1)[1] + "_plate"
     return ("    if scene:get_var(\"_hidden_completed-%s\") == \"1\" and scene:get_var(\"%s\") ~= \"1\" then\n"
             "        scene:set_var(\"%s\", \"1\")\n    " % (place, given, given) + plate(name, name) + "    end\n"
-            "    leave_after_search(scene, %s, %s)\n" % (lua_string(place), lua_string(AFTER_SEARCH[place])))
+            "    leave_after_search(scene, %s, %s, %d, %s)\n" % (lua_string(place), lua_string(AFTER_SEARCH[place]),
+                                                             STAR_OF_SEARCH[place][0],
+                                                             lua_string(STAR_OF_SEARCH[place][1])))
 
 
 # The parlour: its search done, the place's plate, and the mahjong
@@ -147,6 +152,14 @@ PARLOUR_UPDATE = """\
     end
 """
 
+# The finales whose lines go round the place's stations (NEXT_STEPS below).
+ROUNDS = {"qk_pond"}
+
+
+def tell_next_step(place, finale):
+    return "tell_next_step(scene, %s, NEXT_STEPS%s)" % (lua_string(finale), ", true" if place in ROUNDS else "")
+
+
 # The dome: the camera's pan on the first visit; the comet video once the
 # telescope is whole, its lenses aligned and the player looks through it (so
 # the dome's star can still be taken first); when it has played the
@@ -159,7 +172,9 @@ DOME_UPDATE = """\
         scene:set_var("dome_pan_started", "1")
         scene:set_var("_scene_animation", "jx_dome/camera_pan")
         scene:set_var("_scene_animation_state", "start")
+        scene:set_var("_lock_scene", "1")
     end
+    lock_during_pan(scene)
     if scene:get_var("comet_seen") == "1" then
         end_after_look(scene, "comet_seen", "comet_game_over")
     elseif scene:get_var("comet_started") == "1" then
@@ -175,9 +190,24 @@ DOME_UPDATE = """\
         scene:set_var("telescope_ready_told", "1")
         scene:set_var("_show_comment", "jx_dome/telescope_ready")
     else
-        tell_next_step(scene, "dome", NEXT_STEPS)
+        %s
     end
-""" % ", ".join(lua_string(p) for p in TELESCOPE_PARTS)
+""" % (", ".join(lua_string(p) for p in TELESCOPE_PARTS), tell_next_step("jx_dome", "dome"))
+
+# The place's layers stand where the camera shows them only once its pan is
+# over: until then the scene takes no click (the HUD and the bar still do).
+# The lock is the pan's alone, taken off once the pan no longer plays (in a
+# later visit too, when the pan goes on from where it was left).
+LOCK_DURING_PAN = """
+function lock_during_pan(scene)
+    if scene:get_var("_scene_animation_playing") == "playing" or scene:get_var("_scene_animation_state") ~= "" then
+        scene:set_var("_lock_scene", "1")
+    elseif scene:get_var("_lock_scene") ~= "" then
+        scene:set_var("_lock_scene", "")
+    end
+end
+"""
+
 # A look through the telescope: the comet once it is ready, else a comment.
 # The whole telescope takes the click: its tube, and the lens and the
 # eyepiece at its two ends, which lie over the tube.
@@ -203,14 +233,18 @@ LOOK_THROUGH_TELESCOPE = """\
 
 # The steps of a chapter's finale in the order they are told, each with the
 # comment that says it and the steps it waits for: once a step is done, the
-# first step not yet done whose waits are over is said (tell_next_step).
-# Every part the finale waits for is a step (the validator checks).
+# first step not yet done whose waits are over and that waits for the step
+# just done is said, so that a line follows what it speaks of; in a round
+# (ROUNDS: stations visited one after another) the first step not yet done
+# whose waits are over, whatever was just done (tell_next_step). Every part
+# the finale waits for is a step (the validator checks).
 NEXT_STEPS = {
     "jx_dome": [
         ("tokens_inserted", "jx_dome/next_tokens", ()),
         ("seal_open", "jx_dome/next_seal", ("tokens_inserted",)),
         ("winch_oiled", "jx_dome/next_winch", ("seal_open",)),
-        ("cable_knots_done", "jx_dome/next_cables", ("seal_open",)),
+        # Its line speaks of the winch freed.
+        ("cable_knots_done", "jx_dome/next_cables", ("seal_open", "winch_oiled")),
         ("counterweights_done", "jx_dome/next_weights", ()),
         ("lens_mounted", "jx_dome/next_lens", ()),
         ("eyepiece_mounted", "jx_dome/next_eyepiece", ()),
@@ -259,9 +293,9 @@ POND_UPDATE = """\
         request_achievement(scene, "08", "qk")
         award_plate(scene, "night_flower", "night_flower")
     else
-        tell_next_step(scene, "pond", NEXT_STEPS)
+        %s
     end
-""" % ", ".join(lua_string(n + "_done") for n in POND_PUZZLES)
+""" % (", ".join(lua_string(n + "_done") for n in POND_PUZZLES), tell_next_step("qk_pond", "pond"))
 
 # An animated use (the item's zone has "animated_application") waits in the
 # hand until the scene says its own part is over. These scenes have none to
@@ -389,7 +423,7 @@ SCENES = {
         update=DOME_UPDATE,
         functions=star(4)
         + "".join(function("ON_CLICK_" + layer, "    look_through_telescope(scene)\n") for layer in TELESCOPE_LAYERS)
-        + function("look_through_telescope", LOOK_THROUGH_TELESCOPE)
+        + function("look_through_telescope", LOOK_THROUGH_TELESCOPE) + LOCK_DURING_PAN
         + function("ON_USE_weather_tokens_ON_seal_socket", sets(("tokens_inserted", "1")))
         + function("ON_USE_oil_can_ON_winch", sets(("winch_oiled", "1")))
         # The winch answers a bare click: held by the shut seal, then stiff
@@ -498,6 +532,12 @@ TEXTS = {
     "gameplay/comments/scenes/jx_parlour/stairs_shut": "The stairs lead up to the loft: find everything on the "
                                                        "list first.",
     "gameplay/comments/scenes/jx_parlour/basket": "A sewing basket: only wool and needles in it.",
+    "gameplay/comments/scenes/jx_parlour/star_left": "Everything on the list is found, and the stairs up are open. "
+                                                     "Something still glints by the sewing basket: a star for "
+                                                     "the collection.",
+    "gameplay/comments/scenes/qk_glasshouse/star_left": "Everything on the list is found, and the path to the pond "
+                                                        "is open. Something still glints by the flowerpot: a star "
+                                                        "for the collection.",
     "gameplay/comments/scenes/qk_glasshouse/path_shut": "The path leads down to the pond: find everything on the "
                                                         "list first.",
     "gameplay/comments/scenes/qk_glasshouse/flowerpot": "A seedling in its pot, too young to flower.",
@@ -554,47 +594,78 @@ function all_set(scene, names)
 end
 
 -- The first step of a finale's table ({variable, comment, {waits}}) not
--- yet done whose waits are over, or nil.
-function next_step(scene, steps)
+-- yet done whose waits are over, or nil; given the steps just done (a set
+-- of their variables), the first such step that waits for one of them.
+function next_step(scene, steps, just_done)
     for _, step in ipairs(steps) do
-        if scene:get_var(step[1]) ~= "1" and all_set(scene, step[3]) then
+        if scene:get_var(step[1]) ~= "1" and all_set(scene, step[3]) and (not just_done or any_in(step[3], just_done)) then
             return step
         end
     end
     return nil
 end
 
--- Once a step of the finale is done, the next one is said. The count of
--- steps done is kept, so each is said once and the place's first frame
--- (or a return to it) says nothing.
-function tell_next_step(scene, finale, steps)
+function any_in(names, set)
+    for _, name in ipairs(names) do
+        if set[name] then
+            return true
+        end
+    end
+    return false
+end
+
+-- Once a step of the finale is done, the step it leads to is said; in a
+-- round, the next step open, whatever was done. The steps done are kept
+-- (as steps_done gives them), so each is said once and the place's
+-- first frame (or a return to it) says nothing, nor does the first frame
+-- that finds a count of them kept by a save of an earlier version.
+function tell_next_step(scene, finale, steps, round)
     local done = steps_done(scene, steps)
-    local counted = "steps_told_" .. finale
-    local told = tonumber((scene:get_var(counted)))
+    local kept = "steps_told_" .. finale
+    local told = scene:get_var(kept)
     if told == done then
         return
     end
-    scene:set_var(counted, tostring(done))
-    local step = next_step(scene, steps)
-    if told and done > told and step then
+    scene:set_var(kept, done)
+    if told == "" or tonumber(told) then
+        return
+    end
+    local before = {}
+    for name in string.gmatch(told, "[^|+]+") do
+        before[name] = true
+    end
+    local just_done, any = {}, false
+    for name in string.gmatch(done, "[^|+]+") do
+        if not before[name] then
+            just_done[name] = true
+            any = true
+        end
+    end
+    if not any then
+        return
+    end
+    local step = next_step(scene, steps, not round and just_done or nil)
+    if step then
         scene:set_var("_show_comment", step[2])
     end
 end
 
 -- A step done that says its own line in place of the next step's.
 function step_told(scene, finale, steps)
-    scene:set_var("steps_told_" .. finale, tostring(steps_done(scene, steps)))
+    scene:set_var("steps_told_" .. finale, steps_done(scene, steps))
 end
 
--- How many of the finale's steps are done.
+-- The variables of the finale's steps done, in the table's order, "|"
+-- between, after a "+" that tells the place's first frame (none done) from
+-- a finale never looked at.
 function steps_done(scene, steps)
-    local done = 0
+    local done = {}
     for _, step in ipairs(steps) do
         if scene:get_var(step[1]) == "1" then
-            done = done + 1
+            done[#done + 1] = step[1]
         end
     end
-    return done
+    return "+" .. table.concat(done, "|")
 end
 
 -- An item handed to the player. The game serves one give request a frame,
@@ -707,12 +778,14 @@ end
 
 -- A search done, the place sends the player on to the next place, where the
 -- search's reward comes, once the last found object has landed; come back
--- after the reward was handed over, the player stays.
+-- after the reward was handed over, the player stays. With the place's star
+-- still to take, nobody is sent on: the place says where the star lies and
+-- the player goes on by the open way when ready.
 local search_done_at = nil
-local leaving = false
+local search_answered = false
 local search_noted = false
-function leave_after_search(scene, place, next_place)
-    if leaving or scene:get_var("_hidden_completed-" .. place) ~= "1" then
+function leave_after_search(scene, place, next_place, star, star_left)
+    if search_answered or scene:get_var("_hidden_completed-" .. place) ~= "1" then
         return
     end
     if not search_noted then
@@ -726,7 +799,11 @@ function leave_after_search(scene, place, next_place)
     if not search_done_at or now < search_done_at then
         search_done_at = now
     elseif now - search_done_at >= %g then
-        leaving = true
+        search_answered = true
+        if scene:get_var("star_" .. star .. "_found") ~= "1" then
+            scene:set_var("_show_comment", star_left)
+            return
+        end
         scene:set_var("_play_leave_scene_sound", %s)
         scene:set_var("_go_to_place", next_place)
     end

@@ -7,9 +7,11 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Model.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/hud/CommentBox.h"
 #include "game/hud/HintRunes.h"
 #include "game/hud/MiniGameDescription.h"
 #include "game/hud/UI.h"
+#include "game/inventory/GiveItemPopUpWindow.h"
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameUI.h"
@@ -577,6 +579,47 @@ Step ExpectCameraPanning(bool resumed) {
     });
 }
 
+Step ClickDuringPan(const std::string& layer) {
+    return Check("a click on " + layer + " during the pan reaches nothing", [layer](Player& player) {
+        float frame = 0.0f;
+        std::string why = PanningWhy(player, frame);
+        if (!why.empty()) return why;
+        SceneTools::ScenePlayer* scene = player.CurrentScene();
+        SceneTools::SceneLayer* found = scene ? scene->GetLayer(layer) : nullptr;
+        const Kestrix::GUIWindow* window = found ? found->GetWindow() : nullptr;
+        if (!window) return "no layer " + layer;
+        player.Click(Player::Centre(*window));
+        player.Frames(10);
+        why = PanningWhy(player, frame);
+        if (!why.empty()) return "after the click, " + why;
+        const QuestEngine::Subscreen* open = player.Probe(*player.Logic()).CloseUps().GetCurrent();
+        if (open && open->IsOpen()) return "the close-up " + open->GetName() + " opened";
+        if (!player.Var("_show_comment").empty()) return "the comment " + player.Var("_show_comment") + " was asked";
+        TheGame::UI* hud = player.Hud();
+        if (hud && hud->GetCommentBox() && hud->GetCommentBox()->GetAlpha() > 0.0f) return std::string("a comment shows");
+        return std::string();
+    });
+}
+
+Step ShutsWithCardFollowing(const std::string& closeUp, const std::string& item) {
+    return Check(closeUp + " shuts and the card of " + item + " follows", [closeUp, item](Player& player) {
+        TheGame::GameLogic* logic = player.Logic();
+        if (!logic) return std::string("no level");
+        auto openName = [&] {
+            const QuestEngine::Subscreen* open = player.Probe(*logic).CloseUps().GetCurrent();
+            return open && open->IsOpen() ? open->GetName() : std::string();
+        };
+        if (!player.FramesUntil([&] { return openName().empty(); }, 30))
+            return "the close-up " + openName() + " stays open";
+        TheGame::Inventory* bar = player.Bar();
+        if (!bar || !bar->GetPopUp()) return std::string("no give-item pop-up");
+        if (!Holds(player, item) &&
+            !player.FramesUntil([&] { return bar->GetPopUp()->IsOpen(); }, 1000 / Player::kFrameMs))
+            return std::string("no card came within a second");
+        return std::string();
+    });
+}
+
 Step WaitForCameraPanEnd() {
     return Check("the dome's camera pan ends", [](Player& player) {
         float frame = 0.0f;
@@ -752,7 +795,8 @@ Script Loft() {
     script.push_back(ExpectLook("open_chart", "open_chart_coloured", "look-sky-chart-coloured"));
     script = Append(script, Puzzle("open_floor", "jx_loft_sub_floor", "chalk_stars"));
     script = Append(script, {OpenCloseUp("open_desk", "jx_loft_sub_desk"),
-                             UseItem("chart_pieces", "open_desk_chart"), SolvePuzzle("torn_chart"), CloseCloseUp(),
+                             UseItem("chart_pieces", "open_desk_chart"), SolvePuzzle("torn_chart"),
+                             ShutsWithCardFollowing("jx_loft_sub_desk", "star_chart"), Settle(), ExpectInBar("star_chart"),
                              OpenCloseUp("open_cabinet", "jx_loft_sub_cabinet"),
                              UseItem("lock_part_a", "cabinet_lock_a"), UseItem("lock_part_b", "cabinet_lock_b"),
                              SolvePuzzle("tool_cabinet"), ExpectInBar("eyepiece"), CollectStar(3)});
@@ -832,7 +876,8 @@ Script LoftRun() {
     // chapter has added its page to the diary.
     return Append(Append({PlayLogos(), StartChapter("button_continue", "jx_loft")}, Loft()),
                   {ExpectOnTheMap("jx_dome", true), TravelTo("jx_dome", false), ExpectCameraPanning(false),
-                   ExpectVariable("_diary_record_count", "4"), LeaveToMenu(false), QuitProgram()});
+                   ClickDuringPan("open_seal"), ExpectVariable("_diary_record_count", "4"), LeaveToMenu(false),
+                   QuitProgram()});
 }
 
 // The first play's chapter end: the score and the achievements that count

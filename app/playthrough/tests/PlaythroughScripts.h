@@ -24,7 +24,14 @@ Step ExpectCloseUp(const std::string& place, const std::string& closeUp);
 // The level's camera part way through the dome's pan, and (resumed) no
 // earlier in it than when the last run left the dome; frames until it ends.
 Step ExpectCameraPanning(bool resumed);
+// While the dome's camera pans, a click on the layer reaches nothing: no
+// close-up opens and nothing is said.
+Step ClickDuringPan(const std::string& layer);
 Step WaitForCameraPanEnd();
+// The close-up left open after the puzzle of a close-up opened from it
+// shuts by itself, and the card of the puzzle's item follows within a
+// second (or has already come and been closed as the puzzle's end settled).
+Step ShutsWithCardFollowing(const std::string& closeUp, const std::string& item);
 // The layer's window is placed by a model that changes its shape over frames.
 Step ExpectMorphing(const std::string& layer);
 // The place's layer shows the second look an action gave it: its material

@@ -402,6 +402,32 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 # The first puzzle solved earns its achievement.
                 self.assertEqual((states[0]["_achievment_01"], states[0]["_achievment_01_id"]), ("1", "first"))
 
+    def test_the_desk_shuts_after_its_chart_so_the_chart_comes_at_once(self):
+        """The mended chart's board shuts after its hold, and the desk it
+        was opened from shuts behind it, so that the chart's card, which
+        waits for the place, follows at once; the desk opened again later
+        stays open."""
+        # Each scene's update under a name of its own, all run every frame
+        # as the level runs its scenes.
+        scenes = [(FILES[script("jx_loft", name)].replace(b"function update(", b"function update_%d(" % n))
+                  for n, name in enumerate(("jx_loft_sub_desk_chart", "jx_loft_sub_desk", "jx_loft"))]
+        frame = "update_0(scene) update_1(scene) update_2(scene) "
+        hold = places.SOLVED_HOLD
+
+        def at(scene):
+            return "scene:set_var('_current_scene', '%s') scene:set_var('_close_subscreen', '') " % scene
+        states = run_lua([places.LEVEL_SCRIPT] + scenes, [
+            at("jx_loft_sub_desk") + frame,
+            at("jx_loft_sub_desk_chart") + "ON_MINI_GAME_COMPLETE_torn_chart(scene) "
+            "scene:set_var('_bonus_plate_name', '') " + frame,
+            at("jx_loft_sub_desk_chart") + "now = %g " % (hold + 0.1) + frame + frame,
+            at("jx_loft_sub_desk") + frame,
+            at("jx_loft") + frame,
+            at("jx_loft_sub_desk") + "scene:set_var('_collect_item', '') " + frame])
+        self.assertEqual([state.get("_close_subscreen", "") for state in states],
+                         ["", "", "jx_loft_sub_desk_chart", "jx_loft_sub_desk", "", ""])
+        self.assertEqual([state.get("_collect_item", "") for state in states], ["", "", "", "", "star_chart", ""])
+
     def test_a_skipped_lamp_case_stays_open_while_its_replay_brings_the_chips_home(self):
         lamp = script("jx_porch", "jx_porch_sub_lamp")
         hold, replay = places.SOLVED_HOLD, refuellerpumplid.SKIP_REPLAY_SECONDS
@@ -475,6 +501,36 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 # Later frames ask for it no more.
                 self.assertEqual(states[2].get("_add_plate_bonus_0", ""), "")
 
+    def test_a_searched_place_sends_the_player_on_only_with_its_star_taken(self):
+        """The search done and its reward named, the place waits for the
+        last object to land; then it sends the player on when its star was
+        taken, and otherwise keeps the player, says where the star lies and
+        sends nobody on later, even once the star is taken."""
+        wait = walkthrough.LEAVE_AFTER_SEARCH_SECONDS
+        for place, (star, comment) in walkthrough.STAR_OF_SEARCH.items():
+            for taken in (False, True):
+                with self.subTest(place=place, star_taken=taken):
+                    done = ("scene:set_var('_hidden_completed-%s', '1') "
+                            "scene:set_var('_item_name_after_hidden_completed', 'reward') " % place)
+                    if taken:
+                        done += "scene:set_var('star_%d_found', '1') " % star
+                    states = run_lua([places.LEVEL_SCRIPT, script(place, place)], [
+                        done + "update(scene)",
+                        "now = %g update(scene)" % (wait - 0.1),
+                        "now = %g update(scene)" % (wait + 0.1),
+                        "scene:set_var('_show_comment', '') scene:set_var('star_%d_found', '1') now = %g "
+                        "update(scene)" % (star, 2 * wait + 1)])
+                    for state in states[:2]:
+                        self.assertNotIn("_go_to_place", state)
+                        self.assertNotIn("_show_comment", state)
+                    sent = states[2].get("_go_to_place", "")
+                    self.assertEqual(sent, walkthrough.AFTER_SEARCH[place] if taken else "")
+                    self.assertEqual(states[2].get("_show_comment", ""), "" if taken else comment)
+                    self.assertIn("gameplay/comments/scenes/" + comment, walkthrough.TEXTS)
+                    if not taken:
+                        self.assertEqual(states[3].get("_go_to_place", ""), "")
+                        self.assertEqual(states[3]["_show_comment"], "")
+
     def test_the_fifth_star_earns_the_collection_and_a_star_counts_once(self):
         steps = ["collect_star(scene, 1)", "collect_star(scene, 1)"]
         steps += ["scene:set_var('_add_plate_bonus_0', '') collect_star(scene, %d)" % n for n in (2, 3, 4, 5)]
@@ -503,20 +559,23 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 self.assertEqual(early["_show_comment"], "jx_dome/next_tokens")
                 self.assertEqual(ready["_full_screen_video_file_name"], walkthrough.COMET_VIDEO)
 
-    def test_each_step_of_the_finale_is_followed_by_the_next(self):
-        """Nobody waits in the dome for the sky: each step done says the
-        next one whose own waits are over, as does a look through the
-        unready telescope; the last says the telescope is ready; arriving,
-        or coming back, says nothing."""
+    def test_each_step_of_the_finale_is_followed_by_the_step_it_leads_to(self):
+        """Nobody waits in the dome for the sky: a step done says the next
+        one it leads to, once its other waits are over, and a step that
+        leads to nothing says no unrelated step (the seal's words after the
+        chart is laid); a look through the unready telescope says the first
+        step open; the last says the telescope is ready; arriving, or coming
+        back, says nothing. Round the pond each station done says the next
+        one open."""
         def step(variables):
             return "scene:set_var('_show_comment', '') %s update(scene)" % " ".join(
                 "scene:set_var('%s', '1')" % v for v in variables)
-        dome = [("", []), ("jx_dome/next_seal", ["tokens_inserted"]), ("jx_dome/next_winch", ["seal_open"]),
-                # The lens first: the winch is still the first step open.
-                ("jx_dome/next_winch", ["lens_mounted"]),
+        dome = [("", []), ("", ["chart_placed"]), ("", ["counterweights_done"]),
+                ("jx_dome/next_seal", ["tokens_inserted"]), ("jx_dome/next_winch", ["seal_open"]),
+                # The lens first: it leads nowhere yet.
+                ("", ["lens_mounted"]),
                 ("jx_dome/next_cables", ["winch_oiled"]),
-                ("jx_dome/next_weights", ["cable_knots_done", "chart_placed"]),
-                ("jx_dome/next_eyepiece", ["counterweights_done"]),
+                ("", ["cable_knots_done"]),
                 ("jx_dome/next_lens_path", ["eyepiece_mounted"]),
                 ("jx_dome/telescope_ready", ["lens_path_done"])]
         pond = [("", ["beetle_maze_done"]), ("qk_pond/next_irrigation", ["island_tokens_done"]),
@@ -538,6 +597,28 @@ class WalkThroughScriptsTest(unittest.TestCase):
         saved = " ".join("scene:set_var('%s', '%s')" % kv for kv in states[0].items() if kv[0] != "_show_comment")
         again = run_lua([places.LEVEL_SCRIPT, DOME], [saved + " update(scene)", step(["winch_oiled"])])
         self.assertEqual([state.get("_show_comment", "") for state in again], ["", "jx_dome/next_cables"])
+        # A save that kept the count of the steps done, as earlier ones did:
+        # its first frame says nothing, the next step done says its line.
+        counted = "scene:set_var('tokens_inserted', '1') scene:set_var('steps_told_dome', '1') update(scene)"
+        states = run_lua([places.LEVEL_SCRIPT, DOME], [counted, step(["seal_open"])])
+        self.assertEqual([state.get("_show_comment", "") for state in states], ["", "jx_dome/next_winch"])
+
+    def test_the_dome_takes_no_click_while_its_camera_pans(self):
+        """Locked from the frame that asks for the pan, while the game has
+        still to serve the request and while the pan plays; unlocked once it
+        no longer plays, in this visit or (the pan resumed) a later one."""
+        playing = "scene:set_var('_scene_animation_playing', '%s') "
+        served = "scene:set_var('_scene_animation', '') scene:set_var('_scene_animation_state', '') "
+        states = run_lua([places.LEVEL_SCRIPT, DOME], [
+            "update(scene)",
+            served + playing % "playing" + "update(scene)",
+            playing % "" + "update(scene)",
+            "update(scene)",
+            # A later visit: the pan goes on from where it was left.
+            playing % "playing" + "update(scene)",
+            playing % "" + "update(scene)"])
+        self.assertEqual(states[0]["_scene_animation_state"], "start")
+        self.assertEqual([state.get("_lock_scene", "") for state in states], ["1", "1", "", "", "1", ""])
 
     def test_each_chapter_ends_once_after_its_final_quest(self):
         dome_ready = " ".join("scene:set_var('%s', '1')" % v for v in walkthrough.TELESCOPE_PARTS)
