@@ -175,6 +175,9 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourWhichSendsT
     QuestEngine::GroupManager& groups = *LevelSupport::LevelProbe(*level).Groups();
     const auto* hud = &Probe(*level).Hud();
     ASSERT_NE(hud, nullptr);
+    // The parlour's star taken first: with it still to take, the place keeps
+    // the player and says where it lies instead of sending them on.
+    profile->GetCurrentVariables().SetVar("star_2_found", "1");
     int clicks = 0;
     int requests = 0;
     // Only objects of listed groups count; the rest wait for their group's title.

@@ -159,6 +159,10 @@ float LayerRadius(const SceneTools::SceneLayer& layer) {
     return std::sqrt(half.x * half.x + half.y * half.y) + 8.0f;
 }
 
+// The star each search place holds besides its list, by its found mark.
+const std::map<std::string, std::string> kStarOfSearch = {{"jx_parlour", "star_2_found"},
+                                                          {"qk_glasshouse", "star_5_found"}};
+
 }  // namespace
 
 TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsTheChargeOnlyForAHint) {
@@ -624,6 +628,9 @@ TEST_F(SampleLevelHint, ASearchDoneKeepsItsListAndSendsThePlayerOnToItsReward) {
     ASSERT_NE(level, nullptr);
     const TheGame::GroupsDisplayList* list = Hud(*level).GetItemList();
     ASSERT_NE(list, nullptr);
+    // Its star taken first: a place with its star still to take keeps the
+    // player.
+    Chapter().SetVar(kStarOfSearch.at("qk_glasshouse"), "1");
     for (const auto& group : LevelSupport::LevelProbe(*level).Groups()->GetGroups())
         for (const auto& object : group->GetItems()) object->found = true;
     for (int frame = 0; frame < 20; ++frame) Frame();
@@ -816,7 +823,9 @@ TEST_P(SampleLevelHintOrders, AfterEachStepTheHintShowsWhatIsLeft) {
                                                        kScriptMarks.at(name).end());
             hints->OnMiniGameCompleted(name);
         } else if (dynamic_cast<QuestEngine::ConditionQuest*>(quest)) {
-            // The search, every object found as by clicks.
+            // The search, every object found as by clicks, the place's star
+            // taken before.
+            Chapter().SetVar(kStarOfSearch.at(place), "1");
             ASSERT_NE(LevelSupport::LevelProbe(*level).Groups(), nullptr) << next;
             for (const auto& group : LevelSupport::LevelProbe(*level).Groups()->GetGroups())
                 for (const auto& object : group->GetItems()) object->found = true;
