@@ -1211,7 +1211,8 @@ OBJECT_THINGS = {
     "hourglass": "\u231b", "spoon": "\U0001F944", "teacup": "\u2615", "candle": "\U0001F56F",
     "globe": "\U0001F30D", "shell": "\U0001F41A", "bell": "\U0001F514",
     "key": "\U0001F511", "vase": "\U0001F3FA",
-    "snail": "\U0001F40C", "lantern": "\U0001F3EE", "onion": "\U0001F9C5",
+    "snail": "\U0001F40C", "lantern": "\U0001F3EE", "onion": "\U0001F9C5", "apple": "\U0001F34E",
+    "acorn": "\U0001F330",
 }
 # What else lies about each place, of the same kind and size as what is
 # listed, so that a listed thing must be searched for.

@@ -401,6 +401,24 @@ class SearchListTest(unittest.TestCase):
                 if reported:
                     self.assertIn("one name of the search at a time", problems[0])
 
+    def test_a_list_with_a_half_empty_row_is_reported(self):
+        import xml.etree.ElementTree as ET
+        # Groups of the list (an object's group, or its own name) -> a gap.
+        cases = {"one short row": (3, False), "one row": (4, False), "two rows": (8, False),
+                 "a second row of two": (6, True), "a third row of one": (9, True), "a full list": (12, False),
+                 "more than the list holds": (14, False)}
+        for name, (groups, reported) in cases.items():
+            with self.subTest(name):
+                items = ET.Element("items")
+                for n in range(groups):
+                    ET.SubElement(items, "thing_%d" % n)
+                # Two objects of one group take one name.
+                ET.SubElement(items, "extra", {"group": "thing_0"})
+                problems = validate.search_list_problems("items.xml", items)
+                self.assertEqual(len(problems), int(reported), problems)
+                if reported:
+                    self.assertIn("%d groups leave" % groups, problems[0])
+
 
 class RegionMapTest(unittest.TestCase):
     """A colour map is read from its regions' shapes where they stand:
