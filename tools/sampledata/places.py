@@ -1542,7 +1542,11 @@ def close_at(close_up):
 # Close-ups that stand lower on the screen than their layers' places, by
 # puzzle type: the beetle maze's board, which the game keeps up to the
 # comment strip, leaves its title room above it so.
-SHIFTED = {colonyofants.TYPE: colonyofants.SHIFT}
+# Frames as tall as their boards need stand as low so that their tops
+# clear the comment strip, which would hide them as it shows.
+TALL_SHIFT = 12
+SHIFTED = {colonyofants.TYPE: colonyofants.SHIFT, moon_dial.TYPE: TALL_SHIFT, "qk_puzzle_map": TALL_SHIFT,
+           "disjoint_path_the_way": TALL_SHIFT, treetrunk.TYPE: TALL_SHIFT, treasury.TYPE: TALL_SHIFT}
 
 
 def shift(close_up):
