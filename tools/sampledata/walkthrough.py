@@ -115,9 +115,11 @@ PORCH_UPDATE = """\
 SEARCH_PLATES = {"jx_parlour": "parlour_cleared", "qk_glasshouse": "glasshouse_cleared"}
 # Where each search place sends the player once its search is done.
 AFTER_SEARCH = {"jx_parlour": "jx_loft", "qk_glasshouse": "qk_pond"}
-# Long enough for the last found object to land in the list and for the
-# search's plate to be read.
-LEAVE_AFTER_SEARCH_SECONDS = 3.0
+# Long enough for the last found object to land in the list, for its
+# title to end its pulse on the group's last text, crossed out (it reads
+# the count before the find until then), and for the search's plate to be
+# read.
+LEAVE_AFTER_SEARCH_SECONDS = 4.5
 
 
 def search_plate(place):

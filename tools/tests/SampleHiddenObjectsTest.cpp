@@ -122,6 +122,10 @@ TEST_F(SampleHiddenObjects, GroupsStandOnMaskedPackLayersWithTheirTitles) {
             EXPECT_EQ(buttons->GetCounterText(), L"Three buttons");
             groups.FindItem("button_2")->found = true;
             EXPECT_EQ(buttons->GetCounterText(), L"Two buttons");
+            groups.FindItem("button_1")->found = true;
+            EXPECT_EQ(buttons->GetCounterText(), L"A button");
+            groups.FindItem("button_3")->found = true;
+            EXPECT_EQ(buttons->GetCounterText(), L"Three buttons");
         }
         EXPECT_EQ(world.Complaints(), "");
     }
