@@ -593,7 +593,7 @@ HIDDEN_OBJECTS = {
     + [HiddenObject("quill", "quill", "QUILL", (120, 100, 160), size=(128, 64), rotated=True)]
     + [HiddenObject("button_%d" % n, "buttons", "B%d" % n, (160, 60, 60), size=(32, 32)) for n in (1, 2, 3)],
     # Two full rows of the list.
-    "qk_glasshouse": _objects(("vase", "moon_seeds", "trowel", "snail", "lantern", "onion", "apple", "acorn"),
+    "qk_glasshouse": _objects(("vase", "moon_seeds", "trowel", "snail", "lantern", "onion", "apple", "chestnut"),
                               ((90, 120, 200), (220, 220, 160), (140, 140, 150), (170, 130, 90), (230, 190, 80),
                                (160, 110, 70), (200, 120, 140), (150, 100, 50))),
 }
