@@ -592,9 +592,10 @@ HIDDEN_OBJECTS = {
          (130, 90, 50), (240, 200, 190), (210, 170, 60), (170, 140, 60), (80, 140, 230)))
     + [HiddenObject("quill", "quill", "QUILL", (120, 100, 160), size=(128, 64), rotated=True)]
     + [HiddenObject("button_%d" % n, "buttons", "B%d" % n, (160, 60, 60), size=(32, 32)) for n in (1, 2, 3)],
-    "qk_glasshouse": _objects(("vase", "moon_seeds", "trowel", "snail", "lantern", "onion"),
+    # Two full rows of the list.
+    "qk_glasshouse": _objects(("vase", "moon_seeds", "trowel", "snail", "lantern", "onion", "apple", "chestnut"),
                               ((90, 120, 200), (220, 220, 160), (140, 140, 150), (170, 130, 90), (230, 190, 80),
-                               (160, 110, 70))),
+                               (160, 110, 70), (200, 120, 140), (150, 100, 50))),
 }
 # Titles of the objects' groups in the list: "_1" when one object is left,
 # "_N" for N left; a group of one needs "_1" only.

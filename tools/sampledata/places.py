@@ -1211,7 +1211,8 @@ OBJECT_THINGS = {
     "hourglass": "\u231b", "spoon": "\U0001F944", "teacup": "\u2615", "candle": "\U0001F56F",
     "globe": "\U0001F30D", "shell": "\U0001F41A", "bell": "\U0001F514",
     "key": "\U0001F511", "vase": "\U0001F3FA",
-    "snail": "\U0001F40C", "lantern": "\U0001F3EE", "onion": "\U0001F9C5",
+    "snail": "\U0001F40C", "lantern": "\U0001F3EE", "onion": "\U0001F9C5", "apple": "\U0001F34E",
+    "chestnut": "\U0001F330",
 }
 # What else lies about each place, of the same kind and size as what is
 # listed, so that a listed thing must be searched for.
@@ -1541,7 +1542,11 @@ def close_at(close_up):
 # Close-ups that stand lower on the screen than their layers' places, by
 # puzzle type: the beetle maze's board, which the game keeps up to the
 # comment strip, leaves its title room above it so.
-SHIFTED = {colonyofants.TYPE: colonyofants.SHIFT}
+# Frames as tall as their boards need stand as low so that their tops
+# clear the comment strip, which would hide them as it shows.
+TALL_SHIFT = 12
+SHIFTED = {colonyofants.TYPE: colonyofants.SHIFT, moon_dial.TYPE: TALL_SHIFT, "qk_puzzle_map": TALL_SHIFT,
+           "disjoint_path_the_way": TALL_SHIFT, treetrunk.TYPE: TALL_SHIFT, treasury.TYPE: TALL_SHIFT}
 
 
 def shift(close_up):

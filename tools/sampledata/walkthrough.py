@@ -118,9 +118,11 @@ AFTER_SEARCH = {"jx_parlour": "jx_loft", "qk_glasshouse": "qk_pond"}
 # The star each search place holds besides its list: while it is still to
 # take, the place sends nobody on but says where it lies, by the comment.
 STAR_OF_SEARCH = {"jx_parlour": (2, "jx_parlour/star_left"), "qk_glasshouse": (5, "qk_glasshouse/star_left")}
-# Long enough for the last found object to land in the list and for the
-# search's plate to be read.
-LEAVE_AFTER_SEARCH_SECONDS = 3.0
+# Long enough for the last found object to land in the list, for its
+# title to end its pulse on the group's last text, crossed out (it reads
+# the count before the find until then), and for the search's plate to be
+# read.
+LEAVE_AFTER_SEARCH_SECONDS = 4.5
 
 
 def search_plate(place):

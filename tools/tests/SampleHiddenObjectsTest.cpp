@@ -44,7 +44,7 @@ struct HiddenObjectPlace {
 
 const HiddenObjectPlace kPlaces[] = {
     {"jx_parlour", 12, 14, false},
-    {"qk_glasshouse", 6, 6, false},
+    {"qk_glasshouse", 8, 8, false},
 };
 
 // The hints files the level names for the place and each close-up.
@@ -122,6 +122,10 @@ TEST_F(SampleHiddenObjects, GroupsStandOnMaskedPackLayersWithTheirTitles) {
             EXPECT_EQ(buttons->GetCounterText(), L"Three buttons");
             groups.FindItem("button_2")->found = true;
             EXPECT_EQ(buttons->GetCounterText(), L"Two buttons");
+            groups.FindItem("button_1")->found = true;
+            EXPECT_EQ(buttons->GetCounterText(), L"A button");
+            groups.FindItem("button_3")->found = true;
+            EXPECT_EQ(buttons->GetCounterText(), L"Three buttons");
         }
         EXPECT_EQ(world.Complaints(), "");
     }

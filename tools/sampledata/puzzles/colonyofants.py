@@ -45,7 +45,7 @@ MAZE_PICTURE_AT = (0, 187)
 MAZE_PICTURE_SIZE = (1024, 512)
 # Where the game spreads its fog, left, bottom, right, top; the board the
 # maze is drawn on spans it, the picture clear beyond.
-FOG_AREA = (140, 181, 880, 710)
+FOG_AREA = (140, 181, 880, 708)
 # How far below its places the close-up stands on the screen: the fog's top
 # then leaves room for the title under the comment strip.
 SHIFT = 56
@@ -54,7 +54,7 @@ BOARD_LEFT, BOARD_RIGHT = FOG_AREA[0], FOG_AREA[2]
 # clear circle's box wherever it runs past the fog (up to 121 above the
 # beetle on the top row and below it on the bottom one); its title stands
 # above the fog.
-FRAME_AT, FRAME_SIZE = (128, 90), (768, 678)
+FRAME_AT, FRAME_SIZE = (128, 90), (768, 670)
 # The hole in the frame's mat, which stands over the game's clear circle:
 # the fog's area. The circle's box runs past it round the beetle on an edge
 # cell, 103 across and 121 up and down from the beetle's point; the mat

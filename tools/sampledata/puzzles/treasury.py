@@ -25,8 +25,9 @@ BOARD_SIZE = (392, 556)
 BOARD_RIM = 30
 CAP_SIZE = (32, 32)
 # The way back beside the board, where no cap is ever dragged over it: a
-# press on a cap there would go to the way back in front of it.
-GO_BACK_AT = (BOARD_AT[0] + BOARD_SIZE[0] + 8, BOARD_AT[1])
+# press on a cap there would go to the way back in front of it. Halfway up,
+# clear of the frame's rim and of the rules panel under the board.
+GO_BACK_AT = (BOARD_AT[0] + BOARD_SIZE[0] + 8, BOARD_AT[1] + (BOARD_SIZE[1] - art.BUTTON_SIZE[1]) // 2)
 LINE_SIZE = (64, 16)
 
 # Cap positions on the board (lower-left corners, GUI y upwards): the start,

@@ -341,15 +341,16 @@ class TheLookTest(unittest.TestCase):
                 self.assertIn("strip of its title", problems[0])
 
     def test_a_frame_under_the_hud_or_a_title_in_the_comment_strip_is_reported(self):
-        frame, title = (128, 90, 896, 716), (204, 664, 820, 704)
+        frame, title = (128, 90, 896, 704), (204, 652, 820, 692)
         self.assertEqual(validate.screen_problems("close-up", frame, title), [])
         self.assertEqual(validate.screen_problems("close-up", frame, None), [])
         # Only the painted rim under a panel.
-        self.assertEqual(validate.screen_problems("close-up", (120, 90, 904, 716), title), [])
+        self.assertEqual(validate.screen_problems("close-up", (120, 90, 904, 704), title), [])
         cases = {
-            "under the left panel": ((100, 90, 896, 716), title, "side panels"),
-            "under the right panel": ((128, 90, 960, 716), title, "side panels"),
+            "under the left panel": ((100, 90, 896, 704), title, "side panels"),
+            "under the right panel": ((128, 90, 960, 704), title, "side panels"),
             "a title in the strip": ((128, 90, 896, 768), (204, 716, 820, 756), "comment strip"),
+            "the frame's top rim in the strip": ((128, 90, 896, 716), (204, 664, 820, 704), "its frame"),
         }
         for name, (box, strip, words) in cases.items():
             with self.subTest(name):
@@ -400,6 +401,24 @@ class SearchListTest(unittest.TestCase):
                 self.assertEqual(len(problems), int(reported), problems)
                 if reported:
                     self.assertIn("one name of the search at a time", problems[0])
+
+    def test_a_list_with_a_half_empty_row_is_reported(self):
+        import xml.etree.ElementTree as ET
+        # Groups of the list (an object's group, or its own name) -> a gap.
+        cases = {"one short row": (3, False), "one row": (4, False), "two rows": (8, False),
+                 "a second row of two": (6, True), "a third row of one": (9, True), "a full list": (12, False),
+                 "more than the list holds": (14, False)}
+        for name, (groups, reported) in cases.items():
+            with self.subTest(name):
+                items = ET.Element("items")
+                for n in range(groups):
+                    ET.SubElement(items, "thing_%d" % n)
+                # Two objects of one group take one name.
+                ET.SubElement(items, "extra", {"group": "thing_0"})
+                problems = validate.search_list_problems("items.xml", items)
+                self.assertEqual(len(problems), int(reported), problems)
+                if reported:
+                    self.assertIn("%d groups leave" % groups, problems[0])
 
 
 class RegionMapTest(unittest.TestCase):

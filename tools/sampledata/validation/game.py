@@ -382,14 +382,26 @@ def check_level_files(tree):
                     problems.append("%s: the close-up has no button close_button" % scene_path)
 
 
+# The list's room: twelve names, four to a row.
+LIST_PLACES = 12
+LIST_ROW = 4
+
+
 def search_list_problems(data_path, items):
     """A search place's list names at once as many of the groups still to
     find as it has room for, in both chapters alike: the list kept to one
-    group at a time hides the rest of the search from the player."""
+    group at a time hides the rest of the search from the player. A list of
+    more than one row fills its rows, or its top row (the last one filled)
+    stands half empty over full ones."""
     mode = re.match(r"\s*[+-]?\d+", items.get("single_group_mode", ""))
     if mode and int(mode.group()) != 0:
         return ["%s: single_group_mode shows one name of the search at a time; the list names the groups "
                 "still to find together" % data_path]
+    groups = {item.get("group") or item.tag for item in items}
+    shown = min(len(groups), LIST_PLACES)
+    if shown > LIST_ROW and shown % LIST_ROW:
+        return ["%s: %d groups leave a row of the list, %d names to a row, with a gap" % (
+            data_path, shown, LIST_ROW)]
     return []
 
 

@@ -110,8 +110,8 @@ OFF_MIDDLE = 12
 
 def screen_problems(scene, frame, title, pieces=(), notices=()):
     """A close-up's frame between the HUD's side panels, which would hide
-    what it holds (its painted rim may run under them), and its title below
-    the comment strip, which would hide it; and nothing that shows over a
+    what it holds (its painted rim may run under them), and below the
+    comment strip, which would hide its top and its title; and nothing that shows over a
     close-up (its own captions, the HUD's plates and toast, Orrin's box, a
     reward card), each of `notices` as (name, (left, bottom, right, top)),
     over its title or over a piece of its board (`pieces`, as (name,
@@ -120,7 +120,12 @@ def screen_problems(scene, frame, title, pieces=(), notices=()):
     if frame[0] + FRAME_RIM < PLAYABLE[0] - 0.5 or frame[2] - FRAME_RIM > PLAYABLE[2] + 0.5:
         problems.append("%s: its frame (%g %g %g %g) runs under the HUD's side panels (%g to %g)" % (
             scene, *frame, PLAYABLE[0], PLAYABLE[2]))
-    if title and title[3] > PLAYABLE[3] + 0.5:
+    # The strip covers what is under it as it shows: the frame's top rim
+    # too, and so the title.
+    if frame[3] > PLAYABLE[3] + 0.5:
+        problems.append("%s: its frame (%g %g %g %g) reaches into the comment strip (from %g)" % (
+            scene, *frame, PLAYABLE[3]))
+    elif title and title[3] > PLAYABLE[3] + 0.5:
         problems.append("%s: its title (%g %g %g %g) reaches into the comment strip (from %g)" % (
             scene, *title, PLAYABLE[3]))
     # A piece past the frame's rim is reported as that, by the board's check.
