@@ -72,8 +72,10 @@ FONT_LIST = [
     ("comment_box", "sans16", None),
     ("mini_game_description", "sans16", None),
     ("mini_game_description_title", "sans24", None),
-    # The count on an inventory item's icon that gathers pieces ("1/4").
+    # The count on an inventory item's icon that gathers pieces ("1/4"), and
+    # the name on the scroll over a hovered slot (the map's titles' size).
     ("items_count_label", "sans16", None),
+    ("inventory_item_name", "sans24", None),
 ]
 
 

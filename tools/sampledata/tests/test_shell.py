@@ -103,6 +103,24 @@ class ShellFilesTest(unittest.TestCase):
         self.assertTrue(any("picture logos\\nebula is not in" in p for p in problems), problems)
 
 
+class FontListTest(unittest.TestCase):
+    def missing(self, changes=()):
+        """The fonts the game asks for that the font list (after the
+        changes) lacks, as the validator reports them."""
+        with tempfile.TemporaryDirectory() as root:
+            write_changed(self, root, fonts.build_font_list()[0], changes)
+            tree = validate.Tree(root)
+            validate.check_fonts(tree, {})
+            return [p for p in tree.problems if "which the game asks for" in p]
+
+    def test_the_list_names_every_font_the_game_asks_for(self):
+        self.assertEqual(self.missing(), [])
+        # The inventory slot's name: without it the name scroll opens empty.
+        dropped = self.missing([(paths.FONT_LIST, b'<font name="inventory_item_name"', b'<font name="gone"')])
+        self.assertEqual(len(dropped), 1, dropped)
+        self.assertIn("'inventory_item_name'", dropped[0])
+
+
 MENU_FILES, MENU_ENTRIES = written.job_files("menus")
 # The menus take the options and profile windows from the windows' library,
 # and their look from the windows' pictures.

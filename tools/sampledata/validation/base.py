@@ -11,6 +11,11 @@ import paths
 
 
 CONSOLE_FONT = "console"
+# Fonts the game's code asks for by name (the front end's are SHELL_FONTS):
+# the level's labels and the inventory bar's counts and names. A name the
+# font list lacks leaves its labels without text.
+GAME_FONTS = ("items_list_title", "ho_item_title", "comment_box", "mini_game_description",
+              "mini_game_description_title", "map_location_title", "items_count_label", "inventory_item_name")
 # Texts are shown in these fonts, so they must have a glyph for every letter.
 TEXT_FONTS = ["sans16", "sans24"]
 

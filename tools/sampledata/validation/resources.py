@@ -9,7 +9,8 @@ from PIL import Image
 
 import paths
 import texts
-from validation.base import CONSOLE_FONT, FormatError, Reader, TEXT_FONTS, read_resource_list, resource_entries
+from validation.base import (CONSOLE_FONT, GAME_FONTS, FormatError, Reader, TEXT_FONTS, read_resource_list,
+                             resource_entries)
 
 
 def read_texture_table(tree):
@@ -212,6 +213,10 @@ def check_fonts(tree, table):
             tree.problems.append(str(error))
     if CONSOLE_FONT not in codes_by_name:
         tree.problems.append("%s: no usable font named %r for the console" % (paths.FONT_LIST, CONSOLE_FONT))
+    names = {node.get("name") for node in listed}
+    for font in GAME_FONTS:
+        if font not in names:
+            tree.problems.append("%s: no font %r, which the game asks for" % (paths.FONT_LIST, font))
     return codes_by_name
 
 
