@@ -110,7 +110,10 @@ void InventorySlot::PlaceName() {
     nameLabel->SetSize(size);
     const Vector2 at(window->GetSize().x * 0.5f - size.x * 0.5f, kLabelMiddleY - size.y * 0.5f);
     nameLabel->SetPosition(at);
-    nameScroll->SetPosition(Vector2(at.x, at.y - kScrollBelowLabel));
+    // The scroll is drawn round its origin, as the map's titles stand on
+    // it: the origin goes under the label's middle, so the name stands on
+    // the scroll instead of half off it.
+    nameScroll->SetPosition(Vector2(at.x + size.x * 0.5f, at.y + size.y * 0.5f - kScrollBelowLabel));
 }
 
 void InventorySlot::RestartFlash() {

@@ -148,3 +148,29 @@ TEST(SampleInventoryBarTest, RaisedBarOnPageOneOfEightItemsShowsTheEighthAlone) 
 }
 
 }  // namespace
+
+// A hovered slot shows its item's name in the sample's font, standing on
+// the middle of its scroll, which is drawn round its origin.
+TEST(SampleInventoryBarTest, AHoveredSlotsNameStandsOnItsScroll) {
+    SampleInventoryBar bed(ModelTests::Device::Recording);
+    TheGame::Inventory& bar = *bed.bar;
+    QuestEngine::InventoryStateList record;
+    record.items.push_back({"oil_can", {}, 1});
+    record.barValue = 1;
+    bar.LoadState(record);
+    bed.world.Cursor(500, 40);
+    bar.SetRaised(true);
+    bed.Frames(20);
+    const TheGame::InventorySlot* slot = bar.GetSlot(0);
+    const Kestrix::GUIWindow* box = slot->GetWindow();
+    const Vector2 at = box->GetAbsolutePosition() + box->GetSize() * 0.5f;
+    bed.world.Cursor(at.x, at.y);
+    bed.Frames(2);
+    const Kestrix::GUITextLabel* label = slot->GetNameLabel();
+    ASSERT_TRUE(label->visible);
+    EXPECT_EQ(label->GetText(), L"Oil can");
+    EXPECT_GT(label->GetSize().x, 40.0f);
+    const Vector2 scroll = slot->GetNameScroll()->GetPosition();
+    EXPECT_FLOAT_EQ(scroll.x, label->GetPosition().x + label->GetSize().x * 0.5f);
+    EXPECT_FLOAT_EQ(scroll.y, label->GetPosition().y + label->GetSize().y * 0.5f - 22.0f);
+}
