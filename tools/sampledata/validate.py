@@ -2,6 +2,7 @@
 """Checks a built sample data tree.
 
     validate.py INSTALL_ROOT SCENE_RESOLVER GAME_RESOLVER
+    validate.py --rules
 
 Every font, material, texture and text the data names must resolve, and
 every binary file must read back as its format says. The readers here are a
@@ -11,8 +12,9 @@ them, through SCENE_RESOLVER (kx_sceneresolve), and the level, quest,
 navigation and inventory files as the game loads them, through
 GAME_RESOLVER (kx_gameresolve): what their loaders refuse is reported from
 there, and what spans files is checked here. The checks live in
-validation/, a module per family of data. Prints the problems and exits 1
-when there are any."""
+validation/, a module per family of data; every problem names the rule it
+breaks, from the one list in validation/rules.py, which --rules prints.
+Prints the problems and exits 1 when there are any."""
 
 import os
 import sys
@@ -23,7 +25,8 @@ sys.path.insert(0, HERE)
 import extras  # noqa: E402
 import paths  # noqa: E402
 from validation.base import (  # noqa: E402,F401
-    FormatError, Tree)
+    FormatError, Problem, Tree, problem_of)
+from validation.rules import RULES  # noqa: E402
 from validation.resources import (  # noqa: E402,F401
     check_audio, check_engine_resources, check_fonts, check_material_textures, check_picture_sizes, check_texts,
     check_textures, read_glyph_file, read_material, read_model, read_particles, read_text_ids, read_texture_table,
@@ -54,7 +57,7 @@ def validate(root, resolver, game_resolver):
     try:
         table = read_texture_table(tree)
     except (FormatError, OSError) as error:
-        return [str(error)]
+        return [problem_of(error)]
     check_textures(tree, table)
     # The wallpapers go to the desktop as they are; the particles' frames
     # are padded by their own library.
@@ -65,17 +68,17 @@ def validate(root, resolver, game_resolver):
     try:
         check_material_textures(tree, table, console_material, read_material(tree, console_material))
     except (FormatError, OSError) as error:
-        tree.problems.append(str(error))
+        tree.report(error)
     codes_by_name = {}
     try:
         codes_by_name = check_fonts(tree, table)
     except FormatError as error:
-        tree.problems.append(str(error))
+        tree.report(error)
     text_ids = {}
     try:
         check_texts(tree, codes_by_name, text_ids)
     except FormatError as error:
-        tree.problems.append(str(error))
+        tree.report(error)
     check_scenes(tree, table, text_ids, set(codes_by_name), resolver)
     check_particles(tree)
     check_windows(tree, table, text_ids, set(codes_by_name), resolver)
@@ -97,19 +100,24 @@ def validate(root, resolver, game_resolver):
     try:
         check_shell(tree, table, text_ids, set(codes_by_name))
     except FormatError as error:
-        tree.problems.append(str(error))
+        tree.report(error)
     try:
         check_audio(tree)
     except FormatError as error:
-        tree.problems.append(str(error))
+        tree.report(error)
     try:
         check_extras(tree, text_ids)
     except FormatError as error:
-        tree.problems.append(str(error))
+        tree.report(error)
     return tree.problems
 
 
 def main():
+    if sys.argv[1:] == ["--rules"]:
+        width = max(len(rule) for rule in RULES)
+        for rule, demand in RULES.items():
+            print("%-*s  %s" % (width, rule, demand))
+        return 0
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2

@@ -8,6 +8,7 @@ import struct
 import xml.etree.ElementTree as ET
 
 import paths
+from validation.rules import RULES
 
 
 CONSOLE_FONT = "console"
@@ -20,17 +21,46 @@ GAME_FONTS = ("items_list_title", "ho_item_title", "comment_box", "mini_game_des
 TEXT_FONTS = ["sans16", "sans24"]
 
 
+class Problem(str):
+    """A problem's words, with the rule of the data it breaks."""
+
+    def __new__(cls, rule, text):
+        if rule not in RULES:
+            raise KeyError("no rule %r in the validator's list" % rule)
+        problem = super().__new__(cls, text)
+        problem.rule = rule
+        return problem
+
+
 class FormatError(Exception):
-    pass
+    """A file that cannot be read on, with the rule its reader holds it to."""
+
+    def __init__(self, rule, text):
+        super().__init__(text)
+        self.problem = Problem(rule, text)
+
+
+def problem_of(error):
+    """The problem a failed read reports: its reader's, or a file not there
+    to read."""
+    if isinstance(error, FormatError):
+        return error.problem
+    return Problem("file-present", str(error))
 
 
 class Reader:
-    def __init__(self, data, path):
-        self.data, self.path, self.at = data, path, 0
+    """A binary file's fields in order; a fault raises FormatError under the
+    file's rule."""
+
+    def __init__(self, data, path, rule):
+        self.data, self.path, self.at, self.rule = data, path, 0, rule
+
+    def fail(self, text):
+        raise FormatError(self.rule, text)
 
     def take(self, size):
         if size < 0 or self.at + size > len(self.data):
-            raise FormatError("%s: %d bytes wanted at offset %d, file has %d" % (self.path, size, self.at, len(self.data)))
+            self.fail("%s: %d bytes wanted at offset %d, file has %d" % (self.path, size, self.at, len(self.data)))
         chunk = self.data[self.at:self.at + size]
         self.at += size
         return chunk
@@ -42,26 +72,33 @@ class Reader:
         (n,) = self.unpack("B")
         raw = self.take(n)
         if n == 0 or raw[-1] != 0:
-            raise FormatError("%s: short string at %d lacks its terminating zero" % (self.path, self.at - n))
+            self.fail("%s: short string at %d lacks its terminating zero" % (self.path, self.at - n))
         return raw.split(b"\0", 1)[0].decode("ascii")
 
     def head(self, tag, versions):
         length, found, version = struct.unpack("<I5sI", self.take(13))
         if found != tag.encode() or length != len(self.data):
-            raise FormatError("%s: tag %r, length %d for a file of %d bytes" % (self.path, found, length, len(self.data)))
+            self.fail("%s: tag %r, length %d for a file of %d bytes" % (self.path, found, length, len(self.data)))
         if version not in versions:
-            raise FormatError("%s: version %d" % (self.path, version))
+            self.fail("%s: version %d" % (self.path, version))
         return version
 
     def end(self):
         if self.at != len(self.data):
-            raise FormatError("%s: %d bytes after the last field" % (self.path, len(self.data) - self.at))
+            self.fail("%s: %d bytes after the last field" % (self.path, len(self.data) - self.at))
 
 
 class Tree:
     def __init__(self, root):
         self.root = root
         self.problems = []
+
+    def problem(self, rule, text):
+        self.problems.append(Problem(rule, text))
+
+    def report(self, error):
+        """A FormatError or OSError caught while checking, as its problem."""
+        self.problems.append(problem_of(error))
 
     def disk(self, data_path):
         return os.path.join(self.root, paths.disk_path(data_path))
@@ -75,11 +112,11 @@ class Tree:
 
     def xml(self, data_path):
         if not self.exists(data_path):
-            raise FormatError("%s is missing" % data_path)
+            raise FormatError("xml-file", "%s is missing" % data_path)
         try:
             return ET.fromstring(self.read(data_path))
         except ET.ParseError as error:
-            raise FormatError("%s: %s" % (data_path, error))
+            raise FormatError("xml-file", "%s: %s" % (data_path, error))
 
 
 SUB_ANIMATION_TAGS = ("fade", "model", "shader", "movement", "video", "follow_mouse", "window", "button",
@@ -94,7 +131,7 @@ def resolve_data_path(base_file, path):
     for part in path.lstrip("\\").split("\\"):
         if part == "..":
             if not parts:
-                raise FormatError("%s: %s climbs above the install root" % (base_file, path))
+                raise FormatError("path-inside-root", "%s: %s climbs above the install root" % (base_file, path))
             parts.pop()
         elif part:
             parts.append(part)

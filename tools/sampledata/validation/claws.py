@@ -2,6 +2,7 @@
 it, whose closed jaws would otherwise hide it."""
 
 import shared_tables
+from validation.base import Problem
 from validation.scenes import scene_layer_sections
 
 # The arms and the rocks they carry, as the game pairs them.
@@ -13,7 +14,8 @@ def held_rock_problems(scene, names):
     problems = []
     for arm, rock in ARMS.items():
         if arm in names and rock in names and names.index(rock) < names.index(arm):
-            problems.append("%s: %s is drawn under %s, whose jaws hide the rock it holds" % (scene, rock, arm))
+            problems.append(Problem("held-rock-in-front",
+                                    "%s: %s is drawn under %s, whose jaws hide the rock it holds" % (scene, rock, arm)))
     return problems
 
 

@@ -8,7 +8,7 @@ with the chart's pieces laid in it)."""
 import re
 
 import paths
-from validation.base import FormatError
+from validation.base import FormatError, Problem
 from validation.game import FUNCTION_BODY, LOOK_ROW, SET_VAR, lua_text, scene_layers, scene_scripts
 
 
@@ -24,7 +24,8 @@ def fitted_problems(close_up, zones, uses, script):
             read = re.search(r'get_var\("%s"\)\s*==\s*"1"[^\n]*\n(?:[^\n]*\n){0,2}[^\n]*play_animation_on_layer'
                              % re.escape(variable), script)
             if variable not in shown and not read:
-                problems.append("%s: %s sets %s, and the close-up shows nothing for it" % (close_up, function, variable))
+                problems.append(Problem("fitted-item-shown", "%s: %s sets %s, and the close-up shows nothing for it"
+                                        % (close_up, function, variable)))
     return problems
 
 

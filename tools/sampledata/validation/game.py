@@ -91,11 +91,11 @@ def resolve_game(tree, resolver):
     the way, is a problem. Returns the resolved tree."""
     run = subprocess.run([resolver, tree.root] + list(CHAPTER_FOLDERS), capture_output=True)
     if run.returncode != 0:
-        raise FormatError("%s failed: %s" % (resolver, run.stderr.decode("utf-8", "replace").strip()))
+        raise FormatError("game-resolves", "%s failed: %s" % (resolver, run.stderr.decode("utf-8", "replace").strip()))
     try:
         resolved = ET.fromstring(run.stdout)
     except ET.ParseError as error:
-        raise FormatError("%s printed no tree: %s" % (resolver, error))
+        raise FormatError("game-resolves", "%s printed no tree: %s" % (resolver, error))
     for refused in resolved.iter("refused"):
         tree.problems.append("%s: the game refuses it: %s" % (refused.get("file"), refused.get("message")))
     for error in resolved.iter("error"):
@@ -432,7 +432,7 @@ def check_game(tree, table, resolver, text_ids=None):
             check_place_scripts(tree, items, text_ids)
             check_descriptions(tree, text_ids)
     except FormatError as error:
-        tree.problems.append(str(error))
+        tree.report(error)
 
 
 def check_descriptions(tree, text_ids):

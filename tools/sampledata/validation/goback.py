@@ -3,6 +3,7 @@ frame reads as part of the puzzle, so the button shows a word."""
 
 import numpy as np
 
+from validation.base import Problem
 from validation.look import _drawn_layers, shader_textures
 from validation.scenes import scene_layer_sections
 
@@ -25,7 +26,8 @@ def glyph_count(picture):
 def way_back_problems(scene, picture):
     if picture is None or glyph_count(picture) >= WORD_GLYPHS:
         return []
-    return ["%s: the board's way back shows a sign, not a word that says it leads back" % scene]
+    return [Problem("way-back-word",
+                    "%s: the board's way back shows a sign, not a word that says it leads back" % scene)]
 
 
 def check_ways_back(tree):

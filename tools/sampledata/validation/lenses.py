@@ -7,6 +7,7 @@ import re
 import numpy as np
 from PIL import Image
 
+from validation.base import Problem
 from validation.look import shader_textures
 from validation.scenes import scene_layer_sections
 
@@ -45,7 +46,7 @@ def lens_problems(scene, lenses):
         pixels = np.asarray(base.convert("RGBA")).astype(np.int32)
         glass_mask = pixels[:, :, 3] >= 128
         if not glass_mask.any():
-            problems.append("%s: lens %s has no glass" % (scene, lens))
+            problems.append(Problem("lens-pictures", "%s: lens %s has no glass" % (scene, lens)))
             continue
         opaque = pixels[glass_mask][:, :3]
         colours, counts = np.unique(opaque, axis=0, return_counts=True)
@@ -54,33 +55,39 @@ def lens_problems(scene, lenses):
         for k, line in enumerate(lines, 1):
             drawn = np.asarray(line.convert("RGBA")).astype(np.int32)
             if drawn.shape != pixels.shape:
-                problems.append("%s: line %d of %s is not the size of its lens" % (scene, k, lens))
+                problems.append(Problem("lens-pictures",
+                                        "%s: line %d of %s is not the size of its lens" % (scene, k, lens)))
                 continue
             shown = drawn[:, :, 3] >= 128
             if (shown & ~inside).any():
-                problems.append("%s: line %d of %s reaches over its lens's rim" % (scene, k, lens))
+                problems.append(Problem("lens-line-in-rim",
+                                        "%s: line %d of %s reaches over its lens's rim" % (scene, k, lens)))
             # The line's light: its brightest pixels; under them, the dark
             # line the lens shows until the light comes.
             bright = shown & (drawn[:, :, :3].sum(axis=2) >= 0.8 * drawn[:, :, :3][shown].sum(axis=1).max()) \
                 if shown.any() else shown
             if not bright.any():
-                problems.append("%s: line %d of %s is not drawn" % (scene, k, lens))
+                problems.append(Problem("lens-pictures", "%s: line %d of %s is not drawn" % (scene, k, lens)))
                 continue
             lit = drawn[bright][:, :3].mean(axis=0)
             under = pixels[bright][:, :3]
             marked = np.abs(under - glass).sum(axis=1) > 60
             if marked.sum() < bright.sum() / 4:
-                problems.append("%s: line %d of %s is not drawn on its lens" % (scene, k, lens))
+                problems.append(Problem("lens-pictures",
+                                        "%s: line %d of %s is not drawn on its lens" % (scene, k, lens)))
                 continue
             dark = under[marked].mean(axis=0)
             if contrast(dark, glass) < LEAST_CONTRAST:
-                problems.append("%s: line %d of %s hardly shows on its glass (contrast %.1f : 1)"
-                                % (scene, k, lens, contrast(dark, glass)))
+                problems.append(Problem("lens-line-contrast",
+                                        "%s: line %d of %s hardly shows on its glass (contrast %.1f : 1)"
+                                        % (scene, k, lens, contrast(dark, glass))))
             if contrast(lit, glass) < LEAST_CONTRAST:
-                problems.append("%s: line %d of %s lit hardly shows on its glass (contrast %.1f : 1)"
-                                % (scene, k, lens, contrast(lit, glass)))
+                problems.append(Problem("lens-line-contrast",
+                                        "%s: line %d of %s lit hardly shows on its glass (contrast %.1f : 1)"
+                                        % (scene, k, lens, contrast(lit, glass))))
             if float(np.linalg.norm(lit - dark)) < LEAST_LIT_DIFFERENCE:
-                problems.append("%s: line %d of %s looks the same lit as dark" % (scene, k, lens))
+                problems.append(Problem("lens-line-lit",
+                                        "%s: line %d of %s looks the same lit as dark" % (scene, k, lens)))
     return problems
 
 
@@ -117,7 +124,8 @@ def check_lens_boards(tree):
             base = picture(lens + "/base")
             pictures = [picture(lines[k]) for k in sorted(lines)]
             if base is None or None in pictures:
-                tree.problems.append("%s: lens %s lacks the picture of its glass or of a line" % (scene_path, lens))
+                tree.problem("lens-pictures", "%s: lens %s lacks the picture of its glass or of a line"
+                             % (scene_path, lens))
                 continue
             drawn[lens] = (base, pictures)
         tree.problems.extend(lens_problems(scene_path, drawn))

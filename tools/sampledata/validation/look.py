@@ -202,7 +202,7 @@ def check_searches(tree, place, scene_path, pack_path, atlas_path, items_path):
         listed = {record.tag for record in tree.xml(items_path)}
         section = tree.xml(scene_path).find("layers")
     except (FormatError, OSError) as error:
-        tree.problems.append(str(error))
+        tree.report(error)
         return
     pictures = []
     for layer in section if section is not None else []:
@@ -269,7 +269,7 @@ def check_close_up_frame(tree, scene_path, shaders, notices=()):
     try:
         section = tree.xml(scene_path).find("layers")
     except FormatError as error:
-        tree.problems.append(str(error))
+        tree.report(error)
         return
     if section is None or section.find("frame") is None:
         return
@@ -468,7 +468,7 @@ def check_takers(tree, scene_path, scene, shaders, ways):
     try:
         section = tree.xml(scene_path).find("layers")
     except FormatError as error:
-        tree.problems.append(str(error))
+        tree.report(error)
         return
     if section is None:
         return

@@ -7,6 +7,7 @@ import re
 import numpy as np
 from PIL import Image
 
+from validation.base import Problem
 from validation.look import shader_textures
 from validation.scenes import scene_layer_sections
 
@@ -29,17 +30,21 @@ def held_piece_problems(scene, pieces):
     for name, (laid, held) in sorted(pieces.items()):
         a, b = (np.asarray(p.convert("RGBA")).astype(np.int32) for p in (laid, held))
         if a.shape != b.shape:
-            problems.append("%s: piece %s held is not the size of its laid look" % (scene, name))
+            problems.append(Problem("held-piece-shape",
+                                    "%s: piece %s held is not the size of its laid look" % (scene, name)))
             continue
         on_board, lifted = a[:, :, 3] >= 128, b[:, :, 3] >= 128
         if lifted.sum() < LEAST_COVER * on_board.sum():
-            problems.append("%s: piece %s held is not drawn solid over its cells" % (scene, name))
+            problems.append(Problem("held-piece-shape",
+                                    "%s: piece %s held is not drawn solid over its cells" % (scene, name)))
             continue
         if (lifted & ~on_board).any():
-            problems.append("%s: piece %s held lies off the cells it covers on the board" % (scene, name))
+            problems.append(Problem("held-piece-shape",
+                                    "%s: piece %s held lies off the cells it covers on the board" % (scene, name)))
         shift = float(np.linalg.norm(_main_colour(a, on_board) - _main_colour(b, lifted)))
         if shift > MOST_COLOUR_SHIFT:
-            problems.append("%s: piece %s held is drawn in another colour than on the board" % (scene, name))
+            problems.append(Problem("held-piece-colour",
+                                    "%s: piece %s held is drawn in another colour than on the board" % (scene, name)))
     return problems
 
 

@@ -8,7 +8,7 @@ import re
 import numpy as np
 
 from puzzles.colormap import NEIGHBOURS, NUMBER_ROOM, number_box
-from validation.base import FormatError, read_resource_list
+from validation.base import FormatError, Problem, read_resource_list
 from validation.scenes import read_texture_pack, scene_layer_sections
 
 SCREEN = (1024, 768)
@@ -41,29 +41,30 @@ def region_problems(scene, regions, neighbours):
     screen = np.zeros((SCREEN[1], SCREEN[0]), np.int16)
     for part in range(1, len(neighbours) + 1):
         if part not in regions:
-            problems.append("%s: region %d is not drawn" % (scene, part))
+            problems.append(Problem("region-drawn", "%s: region %d is not drawn" % (scene, part)))
             continue
         x, y, shape = regions[part]
         height, width = shape.shape
         if x < 0 or y < 0 or x + width > SCREEN[0] or y + height > SCREEN[1]:
-            problems.append("%s: region %d leaves the screen" % (scene, part))
+            problems.append(Problem("region-drawn", "%s: region %d leaves the screen" % (scene, part)))
             continue
         spot = screen[y:y + height, x:x + width]
         if (spot[shape] > 0).any():
-            problems.append("%s: region %d lies over another" % (scene, part))
+            problems.append(Problem("region-apart", "%s: region %d lies over another" % (scene, part)))
         spot[shape] = part
         x0, y0, x1, y1 = number_box(part)
         if not _room_for(shape, x1 - x0 + 2 * NUMBER_ROOM, y1 - y0 + 2 * NUMBER_ROOM):
-            problems.append("%s: region %d has no room for its number %d pixels clear of its edge"
-                            % (scene, part, NUMBER_ROOM))
+            problems.append(Problem("region-number-room",
+                                    "%s: region %d has no room for its number %d pixels clear of its edge"
+                                    % (scene, part, NUMBER_ROOM)))
     borders = {}
     for pair in list(_pairs(screen[:, :-1], screen[:, 1:])) + list(_pairs(screen[:-1, :], screen[1:, :])):
         borders[pair] = borders.get(pair, 0) + 1
     table = {(a, b) for a, row in enumerate(neighbours, 1) for b in row if a < b}
     for a, b in sorted(table):
         if borders.get((a, b), 0) < LEAST_BORDER:
-            problems.append("%s: neighbours %d and %d share %d pixels of border, fewer than %d"
-                            % (scene, a, b, borders.get((a, b), 0), LEAST_BORDER))
+            problems.append(Problem("region-border", "%s: neighbours %d and %d share %d pixels of border, fewer than %d"
+                            % (scene, a, b, borders.get((a, b), 0), LEAST_BORDER)))
     near = set()
     reach = LEAST_APART
     padded = np.pad(screen, reach)
@@ -72,7 +73,7 @@ def region_problems(scene, regions, neighbours):
             moved = padded[reach + dy:reach + dy + SCREEN[1], reach + dx:reach + dx + SCREEN[0]]
             near.update(_pairs(screen, moved))
     for a, b in sorted(near - table):
-        problems.append("%s: regions %d and %d touch, but are no neighbours" % (scene, a, b))
+        problems.append(Problem("region-apart", "%s: regions %d and %d touch, but are no neighbours" % (scene, a, b)))
     return problems
 
 
@@ -105,12 +106,14 @@ def check_region_maps(tree):
             try:
                 frames = read_texture_pack(tree, packs[layer.get("texture_pack", "")])
             except (KeyError, FormatError, OSError):
-                tree.problems.append("%s: region %s takes its clicks on its whole box, with no pack's mask"
-                                     % (scene_path, layer.tag))
+                tree.problems.append(Problem("region-hit-mask",
+                                             "%s: region %s takes its clicks on its whole box, with no pack's mask"
+                                             % (scene_path, layer.tag)))
                 continue
             frame = frames.get(layer.get("texture_name", ""), [None])[0]
             if frame is None or not frame[7]:
-                tree.problems.append("%s: region %s has no hit mask" % (scene_path, layer.tag))
+                tree.problems.append(Problem("region-hit-mask",
+                                             "%s: region %s has no hit mask" % (scene_path, layer.tag)))
                 continue
             x, y = (int(round(float(v))) for v in layer.get("position", "0 0").split())
             regions[part] = (x, y, _shape(frame))

@@ -14,7 +14,7 @@ from validation.base import (CONSOLE_FONT, GAME_FONTS, FormatError, Reader, TEXT
 
 
 def read_texture_table(tree):
-    r = Reader(tree.read(paths.TEXTURE_TABLE), paths.TEXTURE_TABLE)
+    r = Reader(tree.read(paths.TEXTURE_TABLE), paths.TEXTURE_TABLE, "texture-table")
     r.head("KXTSF", {100})
     (count,) = r.unpack("I")
     table = {}
@@ -26,7 +26,7 @@ def read_texture_table(tree):
         table[name] = (suffix, alpha, width, height, bits, fmt)
     r.end()
     if names != sorted(names) or len(set(names)) != len(names):
-        raise FormatError("%s: names not in strictly ascending byte order" % paths.TEXTURE_TABLE)
+        raise FormatError("texture-table", "%s: names not in strictly ascending byte order" % paths.TEXTURE_TABLE)
     return table
 
 
@@ -113,7 +113,7 @@ def check_picture_sizes(tree, exempt):
 
 
 def read_material(tree, data_path):
-    r = Reader(tree.read(data_path), data_path)
+    r = Reader(tree.read(data_path), data_path, "material-file")
     r.head("KXSRF", {302})
     _filter, alpha_blend, src, dest, count = r.unpack("BBIII")
     layers = []
@@ -125,7 +125,7 @@ def read_material(tree, data_path):
         layers.append({"mip_map": mip_map, "kind": kind, "frames": frames, "wrap": wrap, "path": path})
     r.end()
     if alpha_blend and not (0 <= src <= 10 and 0 <= dest <= 10):
-        raise FormatError("%s: blend codes %d, %d" % (data_path, src, dest))
+        raise FormatError("material-file", "%s: blend codes %d, %d" % (data_path, src, dest))
     return {"alpha_blend": alpha_blend, "src": src, "dest": dest, "layers": layers}
 
 
@@ -139,32 +139,32 @@ def check_material_textures(tree, table, data_path, material):
 
 def read_glyph_file(data_path, data, page_size):
     """Glyphs by code and kerning pairs; checks counts, ranges and order."""
-    r = Reader(data, data_path)
+    r = Reader(data, data_path, "glyph-file")
     version = r.head("KXFNT", {301})
     (count,) = r.unpack("I")
     glyphs = {}
     for _ in range(count):
         code, u, v, w, h, aspect, _left, _a, _b, advance = r.unpack("Hffffffffi")
         if code in glyphs or code == 32:
-            raise FormatError("%s: glyph %#x repeated or a blank" % (data_path, code))
+            raise FormatError("glyph-file", "%s: glyph %#x repeated or a blank" % (data_path, code))
         if not (0 <= u and 0 <= v and 0 < w and 0 < h and u + w <= 1.0001 and v + h <= 1.0001):
-            raise FormatError("%s: glyph %#x rectangle leaves the page" % (data_path, code))
+            raise FormatError("glyph-file", "%s: glyph %#x rectangle leaves the page" % (data_path, code))
         pw, ph = w * page_size[0], h * page_size[1]
         if abs(aspect - pw / ph) > 1e-4 or advance < 0:
-            raise FormatError("%s: glyph %#x aspect %g for %gx%g, advance %d" % (data_path, code, aspect, pw, ph, advance))
+            raise FormatError("glyph-file", "%s: glyph %#x aspect %g for %gx%g, advance %d" % (data_path, code, aspect, pw, ph, advance))
         glyphs[code] = (u, v, w, h)
     (codes,) = r.unpack("I")
     pair_codes = r.unpack("%dI" % codes)
     (values,) = r.unpack("I")
     if codes != 2 * values:
-        raise FormatError("%s: %d codes for %d kerning values" % (data_path, codes, values))
+        raise FormatError("glyph-file", "%s: %d codes for %d kerning values" % (data_path, codes, values))
     kerning_values = r.unpack("%di" % values)
     pairs = list(zip(pair_codes[0::2], pair_codes[1::2]))
     if pairs != sorted(set(pairs)):
-        raise FormatError("%s: kerning pairs not sorted or repeated" % data_path)
+        raise FormatError("glyph-file", "%s: kerning pairs not sorted or repeated" % data_path)
     for (first, second), value in zip(pairs, kerning_values):
         if first not in glyphs or second not in glyphs or value == 0:
-            raise FormatError("%s: kerning pair %#x, %#x (%d) names no glyph or does nothing"
+            raise FormatError("glyph-file", "%s: kerning pair %#x, %#x (%d) names no glyph or does nothing"
                               % (data_path, first, second, value))
     r.unpack("4i4I")
     r.end()
@@ -178,7 +178,7 @@ def check_glyph_overlap(data_path, glyphs, page_size):
         x1, y1 = round((u + w) * page_size[0]), round((v + h) * page_size[1])
         for other, (ox0, oy0, ox1, oy1) in taken.items():
             if x0 < ox1 and ox0 < x1 and y0 < oy1 and oy0 < y1:
-                raise FormatError("%s: glyphs %#x and %#x overlap" % (data_path, code, other))
+                raise FormatError("glyph-file", "%s: glyphs %#x and %#x overlap" % (data_path, code, other))
         taken[code] = (x0, y0, x1, y1)
 
 
@@ -195,12 +195,12 @@ def check_fonts(tree, table):
         try:
             size = float(tree.xml(paths.data_path(base, "font.xml")).get("size", "0"))
             if size <= 0:
-                raise FormatError("%s\\font.xml: size %g" % (base, size))
+                raise FormatError("font-folder", "%s\\font.xml: size %g" % (base, size))
             material_path = paths.data_path(base, "font.srf")
             material = read_material(tree, material_path)
             layers = material["layers"]
             if len(layers) != 1 or not material["alpha_blend"] or layers[0]["mip_map"] or layers[0]["wrap"]:
-                raise FormatError("%s: a font wants one clamped, alpha-blended layer without mip-maps" % material_path)
+                raise FormatError("font-folder", "%s: a font wants one clamped, alpha-blended layer without mip-maps" % material_path)
             check_material_textures(tree, table, material_path, material)
             page = table.get(layers[0]["path"])
             if page is None:
@@ -210,7 +210,7 @@ def check_fonts(tree, table):
             check_glyph_overlap(glyph_path, glyphs, page[2:4])
             codes_by_name[name] = set(glyphs)
         except (FormatError, OSError) as error:
-            tree.problems.append(str(error))
+            tree.report(error)
     if CONSOLE_FONT not in codes_by_name:
         tree.problems.append("%s: no usable font named %r for the console" % (paths.FONT_LIST, CONSOLE_FONT))
     names = {node.get("name") for node in listed}
@@ -247,7 +247,7 @@ def read_text_ids(tree, codes_by_name=None):
         try:
             root = tree.xml(data_path)
         except FormatError as error:
-            tree.problems.append(str(error))
+            tree.report(error)
             continue
         if root.get("language") not in texts.KNOWN_LANGUAGES:
             tree.problems.append("%s: language %r is not one the program knows" % (data_path, root.get("language")))
@@ -313,20 +313,20 @@ MODEL_STATIC, MODEL_MORPH, MODEL_SKINNED, MODEL_SCALE_2D = 0x1, 0x2, 0x4, 0x1000
 def read_model(tree, data_path):
     """A static or morph model "KXMLF" (201 to 203): its frame count. Every
     index names a vertex, and the file ends with the boxes."""
-    r = Reader(tree.read(data_path), data_path)
+    r = Reader(tree.read(data_path), data_path, "model-file")
     r.head("KXMLF", {201, 202, 203})
     (flags,) = r.unpack("I")
     if flags & MODEL_SKINNED:
-        raise FormatError("%s: skinned models have no check yet" % data_path)
+        raise FormatError("model-file", "%s: skinned models have no check yet" % data_path)
     frames = r.unpack("If")[0] if flags & MODEL_MORPH else 1
     if frames == 0:
-        raise FormatError("%s: no frames" % data_path)
+        raise FormatError("model-file", "%s: no frames" % data_path)
     if flags & MODEL_SCALE_2D:
         r.unpack("ff")
     index_count, vertex_count = r.unpack("II")
     indices = r.unpack("%d%s" % (index_count, "H" if index_count <= 65535 else "I"))
     if any(i >= vertex_count for i in indices):
-        raise FormatError("%s: an index past the %d vertices" % (data_path, vertex_count))
+        raise FormatError("model-file", "%s: an index past the %d vertices" % (data_path, vertex_count))
     if flags & MODEL_STATIC:
         r.take(vertex_count * 32)
     elif flags & MODEL_MORPH:
@@ -338,7 +338,7 @@ def read_model(tree, data_path):
 
 def read_particles(tree, data_path):
     """A particle file "KXPSF" (203 or 204): its particle count."""
-    r = Reader(tree.read(data_path), data_path)
+    r = Reader(tree.read(data_path), data_path, "particle-file")
     version = r.head("KXPSF", {203, 204})
     count, period = r.unpack("If")
     r.unpack("BfBffBfB")
@@ -348,7 +348,7 @@ def read_particles(tree, data_path):
     r.unpack("I6f")
     r.end()
     if not period > 0:
-        raise FormatError("%s: an emission period of %g" % (data_path, period))
+        raise FormatError("particle-file", "%s: an emission period of %g" % (data_path, period))
     return count
 
 
@@ -373,7 +373,7 @@ def check_engine_resources(tree, table):
         try:
             read_resource_list(tree, listed, files=files)
         except FormatError as error:
-            problems.append(str(error))
+            tree.report(error)
     for name, (kind, data_path) in sorted(files.items()):
         try:
             frames = read_model(tree, data_path) if kind == "model" else read_particles(tree, data_path)
@@ -384,7 +384,7 @@ def check_engine_resources(tree, table):
             if tree.exists(material):
                 check_material_textures(tree, table, material, read_material(tree, material))
         except (FormatError, OSError) as error:
-            problems.append(str(error))
+            tree.report(error)
     for name, (kind, _) in sorted(ENGINE_RESOURCES.items()):
         if files.get(name, (None,))[0] != kind:
             problems.append("the game asks for the %s %s, which no game-wide list names" % (kind, name))

@@ -18,17 +18,17 @@ def read_texture_pack(tree, data_path):
     """The layers of a pack "GFTPF" (101 to 103), each as its frames:
     (u_min, v_min, u_max, v_max, rotated, mask width, mask height, mask,
     offset)."""
-    r = Reader(tree.read(data_path), data_path)
+    r = Reader(tree.read(data_path), data_path, "texture-pack")
     version = r.head("GFTPF", {101, 102, 103})
     (count,) = r.unpack("I")
     if count == 0:
-        raise FormatError("%s: no layers" % data_path)
+        raise FormatError("texture-pack", "%s: no layers" % data_path)
     layers = {}
     for _ in range(count):
         (length,) = r.unpack("B")
         name = r.take(length).split(b"\0", 1)[0].decode("ascii")
         if name in layers:
-            raise FormatError("%s: layer %s is there twice" % (data_path, name))
+            raise FormatError("texture-pack", "%s: layer %s is there twice" % (data_path, name))
         if version >= 102:
             r.unpack("f")
         (frames,) = r.unpack("I")
@@ -43,11 +43,11 @@ def read_texture_pack(tree, data_path):
                 width, height, size = r.unpack("iiI")
                 mask = r.take(size)
                 if width < 0 or height < 0 or width * height > 8 * size:
-                    raise FormatError("%s: layer %s: a %dx%d mask in %d bytes" % (data_path, name, width, height, size))
+                    raise FormatError("texture-pack", "%s: layer %s: a %dx%d mask in %d bytes" % (data_path, name, width, height, size))
                 if rotated:
                     width, height = height, width
             if not (0 <= u0 < u1 <= 1 and 0 <= v0 < v1 <= 1):
-                raise FormatError("%s: layer %s: frame (%g %g %g %g) leaves its texture" % (data_path, name, u0, v0,
+                raise FormatError("texture-pack", "%s: layer %s: frame (%g %g %g %g) leaves its texture" % (data_path, name, u0, v0,
                                                                                          u1, v1))
             layers[name].append((u0, v0, u1, v1, rotated, width, height, mask, offset))
     r.end()
@@ -64,7 +64,7 @@ def check_texture_packs(tree, table, packs):
             material_path = data_path.rsplit(".", 1)[0] + ".srf"
             check_material_textures(tree, table, material_path, read_material(tree, material_path))
         except (FormatError, OSError) as error:
-            tree.problems.append(str(error))
+            tree.report(error)
     return out
 
 
@@ -74,7 +74,7 @@ def resolve_scene(tree, data_path, resolver):
     attribute names: [(layer, attribute, value, path)]."""
     done = subprocess.run([resolver, tree.root, data_path], capture_output=True, text=True)
     if done.returncode != 0:
-        raise FormatError("%s: %s" % (data_path, done.stderr.strip() or "the scene resolver failed"))
+        raise FormatError("scene-resolves", "%s: %s" % (data_path, done.stderr.strip() or "the scene resolver failed"))
     resolved = ET.fromstring(done.stdout)
     layer_paths = [(e.get("layer"), e.get("attribute"), e.get("value"), e.get("path"))
                    for e in resolved.iter("layer_path")]
@@ -88,7 +88,7 @@ def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, re
     problems = tree.problems
     root, layer_paths = resolve_scene(tree, data_path, resolver)
     if root.find("layers") is None or root.find("maps") is None:
-        raise FormatError("%s: a scene needs its layers and maps" % data_path)
+        raise FormatError("scene-sections", "%s: a scene needs its layers and maps" % data_path)
     if isinstance(resource_paths, str):
         resource_paths = (resource_paths,)
     shaders, packs = {}, {}
@@ -285,7 +285,7 @@ def check_scenes(tree, table, text_ids, font_names, resolver):
             try:
                 check_scene(tree, table, paths.data_path(base, scene + ".xml"), lists, text_ids, font_names, resolver)
             except FormatError as error:
-                tree.problems.append(str(error))
+                tree.report(error)
         if folder in levels:
             place, script = paths.data_path(base, scenes[0] + ".xml"), paths.data_path(base, scenes[0] + ".lua")
             if tree.exists(place) and tree.exists(script):
@@ -403,7 +403,7 @@ def check_mahjong(tree, table, text_ids, font_names, resolver):
         for layout in [mahjong.DEFAULT_LAYOUT] + mahjong.EXTRAS_LAYOUTS:
             check_layout(tree, layout)
     except FormatError as error:
-        tree.problems.append(str(error))
+        tree.report(error)
     shaders = read_resource_list(tree, mahjong.RESOURCES)
     for name in ["base", "locked", "selection", "shadow", "lock", "bang"] + ["block%d" % f for f in range(20)]:
         if "mahjong/" + name not in shaders:

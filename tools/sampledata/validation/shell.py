@@ -67,7 +67,7 @@ def check_windows(tree, table, text_ids, font_names, resolver):
             check_scene(tree, table, scene, [paths.WINDOWS_RESOURCES], text_ids, font_names, resolver)
             root, _ = resolve_scene(tree, scene, resolver)
         except FormatError as error:
-            tree.problems.append(str(error))
+            tree.report(error)
             continue
         found = {}
 
@@ -308,7 +308,7 @@ def check_menus(tree, table, text_ids, font_names, resolver):
             check_scene(tree, table, scene, lists, text_ids, font_names, resolver)
             root, _ = resolve_scene(tree, scene, resolver)
         except (FormatError, OSError) as error:
-            problems.append(str(error))
+            tree.report(error)
             continue
         for path in wanted:
             layer = root.find("layers")
@@ -354,7 +354,7 @@ def check_diary_and_map(tree, table, text_ids, font_names, resolver):
         try:
             problems += diary_order_problems(tree.xml(diary_map.DIARY_SCENE))
         except FormatError as error:
-            problems.append(str(error))
+            tree.report(error)
     scenes = [(diary_map.DIARY_SCENE, paths.DIARY_RESOURCES, None)]
     scenes += [(diary_map.map_scene_path(c), paths.MAP_RESOURCES, diary_map.slot_list_path(c))
                for c in diary_map.game.CHAPTERS]
@@ -371,7 +371,7 @@ def check_diary_and_map(tree, table, text_ids, font_names, resolver):
                 if "gameplay/map/location_titles/" + slot.get("name", "") not in text_ids:
                     problems.append("%s: slot %s: place %r has no title" % (slots, slot.tag, slot.get("name")))
         except (FormatError, OSError) as error:
-            problems.append(str(error))
+            tree.report(error)
 
 
 def check_hud(tree, table, text_ids, font_names, resolver):
@@ -383,7 +383,7 @@ def check_hud(tree, table, text_ids, font_names, resolver):
         check_scene(tree, table, hud.HUD_SCENE, hud.HUD_RESOURCES, text_ids, font_names, resolver)
         root, _ = resolve_scene(tree, hud.HUD_SCENE, resolver)
     except (FormatError, OSError) as error:
-        problems.append(str(error))
+        tree.report(error)
         return
     for path in hud.PROGRAM_LAYERS:
         layer = root.find("layers")

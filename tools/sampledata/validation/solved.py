@@ -5,7 +5,7 @@ fades away reads as something lost, not something finished."""
 import re
 
 import paths
-from validation.base import FormatError
+from validation.base import FormatError, Problem
 from validation.game import FUNCTION_BODY, LOOK_ROW, LUA_TEXT, SET_VAR, lua_text, scene_scripts
 
 OPENERS_TABLE = re.compile(r"^local OPENERS = \{\n(.*?)^\}", re.M | re.S)
@@ -30,7 +30,8 @@ def solved_look_problems(place, openers, games, looks, animations):
     for variables, layer, animation in looks:
         game = games.get(openers.get(layer, ""))
         if game and game + "_done" in variables and animation in animations and fades_out(animations[animation]):
-            problems.append("%s: %s, the opener of %s, disappears once the puzzle is done" % (place, layer, game))
+            problems.append(Problem("solved-opener-stays", "%s: %s, the opener of %s, disappears once the puzzle is done"
+                                    % (place, layer, game)))
     return problems
 
 
@@ -43,7 +44,8 @@ def unchanged_problems(place, openers, games, looks, finishes):
     for layer, close_up in sorted(openers.items()):
         game = games.get(close_up)
         if game and not (finishes.get(game, set()) | {game + "_done"}) & shown:
-            problems.append("%s: %s looks the same once %s, which it opens, is done" % (place, layer, game))
+            problems.append(Problem("solved-puzzle-shows",
+                                    "%s: %s looks the same once %s, which it opens, is done" % (place, layer, game)))
     return problems
 
 

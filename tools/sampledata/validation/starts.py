@@ -9,7 +9,7 @@ reads its start from there."""
 import re
 
 import paths
-from validation.base import FormatError
+from validation.base import FormatError, Problem
 from validation.game import scene_layers
 from validation.scenes import level_scenes
 
@@ -85,9 +85,11 @@ def start_problems(puzzle, kind, start):
     problems = []
     rule = SOLVED.get(kind)
     if rule and rule(start):
-        problems.append("puzzle %s (%s): its fresh start is already solved by its own rule" % (puzzle, kind))
+        problems.append(Problem("start-unsolved",
+                                "puzzle %s (%s): its fresh start is already solved by its own rule" % (puzzle, kind)))
     for hidden in HIDDEN.get(kind, lambda _: [])(start):
-        problems.append("puzzle %s (%s): at its start %s, hidden under the cap's own" % (puzzle, kind, hidden))
+        problems.append(Problem("start-nothing-hidden",
+                                "puzzle %s (%s): at its start %s, hidden under the cap's own" % (puzzle, kind, hidden)))
     return problems
 
 
@@ -201,13 +203,15 @@ def skip_replay_problems(puzzle, config, script):
         cells, steps = _tilt(cells, finishes, walled, d)
         cells_moved += steps
     if cells != finishes:
-        return ["puzzle %s: its skip's orders leave the chips at %s, not home" % (puzzle, cells)]
+        return [Problem("skip-replay-home",
+                        "puzzle %s: its skip's orders leave the chips at %s, not home" % (puzzle, cells))]
     # A tilt's end settles over a frame or two: counted as a cell.
     seconds = (cells_moved + len(orders)) / REPLAY_SPEED
     held = [float(m.group(2) or 0) for m in HOLD_CALL.finditer(script)]
     if not held or min(held) < seconds:
-        return ["puzzle %s: a skip replays for %gs, but its close-up holds the skipped board only %gs more"
-                % (puzzle, seconds, min(held) if held else 0)]
+        return [Problem("skip-replay-held",
+                        "puzzle %s: a skip replays for %gs, but its close-up holds the skipped board "
+                                "only %gs more" % (puzzle, seconds, min(held) if held else 0))]
     return []
 
 
@@ -239,6 +243,7 @@ def check_starts(tree):
             try:
                 start = read_start(tree, element.tag, kind, element)
             except (FormatError, IndexError, ValueError) as error:
-                tree.problems.append("puzzle %s: its start cannot be read: %s" % (element.tag, error))
+                tree.problems.append(Problem("start-readable",
+                                             "puzzle %s: its start cannot be read: %s" % (element.tag, error)))
                 continue
             tree.problems.extend(start_problems(element.tag, kind, start))

@@ -5,6 +5,8 @@ telescope only repeats the step."""
 
 import re
 
+from validation.base import Problem
+
 # A place the words name: "on the small table", "round the pond". The
 # title itself after such a word ("up on the lens path") names no place.
 WHERE = re.compile(r"\b(?:on|by|in|at|beside|round|under|behind|above|below) the ([\w']+)", re.I)
@@ -26,6 +28,7 @@ def step_where_problems(scene_path, steps, titles):
             if not named or " ".join(named) not in words:
                 continue
             if not any(w.lower() != named[0] for w in WHERE.findall(text)):
-                problems.append("%s: the next step after %s names %s and not where it stands: %r"
-                                % (scene_path, variable, title, text))
+                problems.append(Problem("finale-step-where",
+                                        "%s: the next step after %s names %s and not where it stands: %r"
+                                        % (scene_path, variable, title, text)))
     return problems

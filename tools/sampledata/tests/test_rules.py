@@ -1,0 +1,206 @@
+"""Every rule of the validator's list, each with a fault planted in a small
+fixture: the validator reports it under that rule. A rule without its row,
+or a row naming no rule, fails, so that no check can go unnoticed."""
+
+import os
+import stat
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import paths  # noqa: E402
+import validate  # noqa: E402
+from validation.base import FormatError, Tree, problem_of, resolve_data_path  # noqa: E402
+from validation.game import resolve_game  # noqa: E402
+from validation.rules import RULES  # noqa: E402
+from validation.scenes import resolve_scene  # noqa: E402
+
+import test_validate as fixtures  # noqa: E402
+
+
+def tree_of(root, files):
+    """A tree of the given files (data path -> text or bytes) under root."""
+    for data_path, content in files.items():
+        target = os.path.join(root, paths.disk_path(data_path))
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "wb") as f:
+            f.write(content.encode() if isinstance(content, str) else content)
+    return Tree(root)
+
+
+def checked(check, files=None):
+    """The problems a check reports on a tree of `files`; a read it lets
+    fail counts as the problem the validator makes of it."""
+    def plant():
+        with tempfile.TemporaryDirectory() as root:
+            tree = tree_of(root, files or {})
+            try:
+                check(tree)
+            except (FormatError, OSError) as error:
+                tree.report(error)
+            return tree.problems
+    return plant
+
+
+def resolver(root, printed):
+    """A stand-in for a resolver that prints `printed` (a failing one when
+    None)."""
+    path = os.path.join(root, "resolver.sh")
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\n" + ("exit 1\n" if printed is None else "cat <<'EOF'\n%s\nEOF\n" % printed))
+    os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+    return path
+
+
+def with_resolver(check, printed, files=None):
+    return checked(lambda tree: check(tree, resolver(tree.root, printed)), files)
+
+
+# Two claws' rocks: the second drawn under its arm.
+HELD_ROCKS = ["tongs_2", "rock_tongs_2", "rock_tongs_3", "tongs_3"]
+# Lenses from the shipped treetrunk board, spoilt one way each.
+LENS = fixtures.LensBoardTest.lens
+
+
+def lens_with(line=None, **colours):
+    from PIL import Image, ImageDraw
+    base, lines = LENS(**colours)["lens_1"]
+    if line == "over the rim":
+        over = Image.new("RGBA", base.size)
+        ImageDraw.Draw(over).line((0, 64, 127, 64), fill=(255, 240, 160, 255), width=5)
+        lines = lines[:1] + [over]
+    elif line == "small":
+        lines = [lines[0].resize((8, 8))]
+    return lambda: validate.lens_problems("lenses", {"lens_1": (base, lines)})
+
+
+def held_piece(spoil):
+    def plant():
+        from PIL import Image
+        from puzzles import bonfire
+        looks = {name: p for name, _, _, p, _ in bonfire.layers((384, 288))}
+        laid, held = looks["t_on_01"], looks["t_on_03"]
+        if spoil == "off":
+            held = held.transform(held.size, Image.Transform.AFFINE, (1, 0, -32, 0, 1, 0))
+        else:
+            held = bonfire.draw_cells(laid.size, bonfire.CELL, bonfire.MASKS[1], (150, 92, 186, 255), inset=10)
+        return validate.held_piece_problems("mosaic", {"t": (laid, held)})
+    return plant
+
+
+REGIONS = fixtures.RegionMapTest.row
+NEIGHBOURS = fixtures.RegionMapTest.NEIGHBOURS
+
+
+def regions(*boxes, drop=None):
+    drawn = REGIONS(*boxes)
+    drawn.pop(drop, None)
+    return lambda: validate.region_problems("map", drawn, NEIGHBOURS)
+
+
+# A level with one close-up whose layer is a colour map's region.
+REGION_LEVEL = ('<levels><stage0><level place="p" scene_folder="p" scene_file="p.xml">'
+                '<resources><r file_name="data\\scenes\\p\\resources.xml"/></resources>'
+                '<subscreens><p_sub scene_folder="p" scene_file="p_sub.xml"/></subscreens></level></stage0></levels>')
+REGION_SCENE = '<p_sub><layers><part_s_01 texture_pack="p/map" texture_name="a" position="0 0"/></layers></p_sub>'
+
+SOLVED_ANIMATIONS = {"fold": fixtures.SolvedLookTest.animation(("fade", {"time": "0.5", "alpha": "1 0"}))}
+
+FRESH_LEVEL = ('<levels><stage0><level place="p" scene_folder="p" scene_file="p.xml">'
+               '<mini_games><pump type="refueller_pump_lid" config_file_name="data\\pump.xml"/></mini_games>'
+               '</level></stage0></levels>')
+
+
+def skip_replay(orders, hold):
+    return lambda: fixtures.SkipReplayTest().problems(orders, hold)
+
+
+ROWS = {
+    "xml-file": checked(lambda tree: tree.xml("data\\broken.xml"), {"data\\broken.xml": "<a><b></a>"}),
+    "file-present": checked(validate.read_texture_table),
+    "path-inside-root": checked(lambda tree: resolve_data_path("data\\s.xml", "..\\..\\s.lua")),
+    "texture-table": checked(validate.read_texture_table, {paths.TEXTURE_TABLE: b"KXTSF"}),
+    "material-file": checked(lambda tree: validate.read_material(tree, "data\\m.srf"), {"data\\m.srf": b"\0" * 20}),
+    "glyph-file": lambda: [problem_of(error) for error in _raised(
+        lambda: validate.read_glyph_file("f.fnt", fixtures.font_bytes({(ord("A"), ord("V")): 0}), fixtures.PAGE))],
+    "font-folder": checked(lambda tree: validate.check_fonts(tree, {}), {
+        paths.FONT_LIST: '<fonts><f name="sans16" font_folder="sans16"/></fonts>',
+        paths.data_path(paths.font_folder("sans16"), "font.xml"): '<font size="0"/>'}),
+    "model-file": checked(lambda tree: validate.read_model(tree, "data\\m.kxm"), {"data\\m.kxm": b"KXMLF"}),
+    "particle-file": checked(lambda tree: validate.read_particles(tree, "data\\p.kxp"), {"data\\p.kxp": b"KXPSF"}),
+    "texture-pack": checked(lambda tree: validate.read_texture_pack(tree, "data\\p.gtp"), {"data\\p.gtp": b"GFTPF"}),
+    "scene-resolves": with_resolver(lambda tree, r: resolve_scene(tree, "data\\s.xml", r), None),
+    "scene-sections": with_resolver(
+        lambda tree, r: validate.check_scenes(tree, {}, {}, set(), r),
+        "<resolved><scene><room><layers/></room></scene></resolved>",
+        {"data\\scenes\\room\\room.xml": "<room/>", "data\\scenes\\room\\resources.xml": "<resources/>"}),
+    "game-resolves": with_resolver(lambda tree, r: resolve_game(tree, r), None),
+
+    "held-rock-in-front": lambda: validate.held_rock_problems("weights", HELD_ROCKS),
+    "fitted-item-shown": lambda: validate.fitted_problems("cabinet", {"lock"}, {"ON_USE_part_ON_lock": ["fitted"]},
+                                                          ""),
+    "way-back-word": lambda: validate.way_back_problems("cables", __import__("puzzles.art").art.board_button("<")),
+    "held-piece-shape": held_piece("off"),
+    "held-piece-colour": held_piece("colour"),
+    "finale-step-where": lambda: validate.step_where_problems("dome", {"s": "Its counterweights want balancing."},
+                                                              ["The Counterweights"]),
+    "solved-opener-stays": lambda: validate.solved_look_problems(
+        "pond", {"open_map": "sub_map"}, {"sub_map": "tokens"}, [(["tokens_done"], "open_map", "fold")],
+        SOLVED_ANIMATIONS),
+    "solved-puzzle-shows": lambda: validate.unchanged_problems("porch", {"open_mosaic": "sub_mosaic"},
+                                                               {"sub_mosaic": "mosaic"}, [], {}),
+    "region-drawn": regions((100, 20, 30), (120, 20, 30), (140, 20, 30), drop=2),
+    "region-apart": regions((100, 20, 30), (120, 2, 30), (122, 20, 30)),
+    "region-number-room": regions((100, 20, 30), (120, 12, 30), (132, 20, 30)),
+    "region-border": regions((100, 20, 4), (120, 20, 30), (140, 20, 30)),
+    "region-hit-mask": checked(validate.check_region_maps, {
+        paths.LEVELS: REGION_LEVEL, "data\\scenes\\p\\p_sub.xml": REGION_SCENE,
+        "data\\scenes\\p\\resources.xml": "<resources/>"}),
+    "lens-pictures": lens_with("small"),
+    "lens-line-in-rim": lens_with("over the rim"),
+    "lens-line-contrast": lens_with(GLASS=(70, 96, 120, 255), DARK_LINE=(30, 40, 60, 255)),
+    "lens-line-lit": lens_with(LIT_EDGE=(150, 172, 204, 255), LIT_CORE=(160, 180, 210, 255)),
+    "start-readable": checked(validate.check_starts, {
+        paths.LEVELS: FRESH_LEVEL.replace("refueller_pump_lid", "treasury_minigame"),
+        "data\\pump.xml": '<config><cap_1 position="0 x"/></config>'}),
+    "start-unsolved": lambda: validate.start_problems("p", "weapon_cabinet_minigame", {1: 1, 2: 2}),
+    "start-nothing-hidden": lambda: validate.start_problems(
+        "p", "treasury_minigame", ([(0, 0), (10, 0), (10, 10), (0, 10), (5, 5)], [(0, 2), (1, 3), (0, 4), (1, 4)])),
+    "skip-replay-home": skip_replay((1,), 5),
+    "skip-replay-held": skip_replay((1, 0), 1.1),
+}
+
+
+def _raised(action):
+    try:
+        action()
+    except FormatError as error:
+        return [error]
+    return []
+
+
+class RuleTableTest(unittest.TestCase):
+    def test_every_rule_has_its_row_and_every_row_its_rule(self):
+        self.assertEqual(sorted(set(RULES) - set(ROWS)), [], "rules without a planted fault")
+        self.assertEqual(sorted(set(ROWS) - set(RULES)), [], "rows naming no rule")
+
+    def test_each_planted_fault_is_reported_under_its_rule(self):
+        for rule, plant in ROWS.items():
+            with self.subTest(rule):
+                problems = plant()
+                self.assertIn(rule, {getattr(p, "rule", None) for p in problems}, problems)
+
+    def test_the_list_prints_one_rule_a_line(self):
+        import subprocess
+        done = subprocess.run([sys.executable, "-B", validate.__file__, "--rules"], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = done.stdout.splitlines()
+        self.assertEqual([line.split()[0] for line in lines], list(RULES))
+        for line in lines:
+            self.assertTrue(RULES[line.split()[0]] in line, line)
+
+
+if __name__ == "__main__":
+    unittest.main()

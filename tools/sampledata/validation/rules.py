@@ -1,0 +1,50 @@
+"""Every rule the validator holds the sample data to, once: its id and what
+it demands of the data. Each problem reported names one of them (see
+base.Problem); `validate.py --rules` prints the list."""
+
+RULE_LIST = [
+    # Files as such.
+    ("xml-file", "an XML file the data names is there and reads as XML"),
+    ("file-present", "a file the data names is there to read"),
+    ("path-inside-root", "a script path a scene names stays inside the install root"),
+
+    # The binary files, each as its reader takes it.
+    ("texture-table", "the texture table reads whole, its names in strictly ascending byte order"),
+    ("material-file", "a material file reads whole, with blend codes the renderer knows"),
+    ("glyph-file", "a glyph file reads whole: each glyph once, on its page, no two overlapping, sound aspect and "
+                   "advance; kerning pairs sorted, once each, between its glyphs and never zero"),
+    ("font-folder", "a listed font's folder has a size and one clamped, alpha-blended material layer without mip-maps"),
+    ("model-file", "a model file reads whole: static or morph, with frames, every index naming a vertex"),
+    ("particle-file", "a particle system's file reads whole, with an emission period above zero"),
+    ("texture-pack", "a texture pack reads whole: layers named once, each frame inside its texture, masks in their "
+                     "bytes"),
+    ("scene-resolves", "the engine's scene loader resolves every scene the game loads"),
+    ("scene-sections", "a resolved scene has its layers and its maps"),
+    ("game-resolves", "the game's resolver reads the level, quest, navigation and inventory files and prints them"),
+
+    # The puzzles' boards and pieces as a player sees them.
+    ("held-rock-in-front", "a rock a claw holds is drawn in front of the arm that holds it"),
+    ("fitted-item-shown", "each variable an item's use on a close-up's drop zone sets plays a look of that close-up"),
+    ("way-back-word", "a board's way back shows a word, not a lone sign"),
+    ("held-piece-shape", "a mosaic's held piece is its laid piece's size, solid over its cells and on them alone"),
+    ("held-piece-colour", "a mosaic's held piece is drawn in the colour it has on the board"),
+    ("finale-step-where", "a finale's next step that names a puzzle by its title also says where it stands"),
+    ("solved-opener-stays", "the opener of a done puzzle stays in its place: no look of the done puzzle fades it out"),
+    ("solved-puzzle-shows", "a done puzzle changes the look of its place: a variable its finish sets plays a look"),
+    ("region-drawn", "every region of a colour map is drawn, on the screen"),
+    ("region-apart", "no region of a colour map lies over another or touches one that is not its neighbour"),
+    ("region-number-room", "every region of a colour map has room for its number clear of its edge"),
+    ("region-border", "neighbouring regions of a colour map share a border long enough to be seen"),
+    ("region-hit-mask", "a colour map's region takes its clicks through its pack's hit mask"),
+    ("lens-pictures", "a lens board's glass and lines have their pictures, one size, each line drawn on its lens"),
+    ("lens-line-in-rim", "a lens's line stays inside the lens's rim"),
+    ("lens-line-contrast", "a lens's line, dark and lit, stands out from its glass"),
+    ("lens-line-lit", "a lens's lit line looks plainly unlike its dark line"),
+    ("start-readable", "a puzzle's start reads from its scene or its config"),
+    ("start-unsolved", "a puzzle's start is not already solved by its own rule"),
+    ("start-nothing-hidden", "a puzzle's start hides no piece under another"),
+    ("skip-replay-home", "the tilt maze's skip orders bring every chip home"),
+    ("skip-replay-held", "the tilt maze's close-up holds the skipped board open while the skip replays"),
+]
+
+RULES = dict(RULE_LIST)
