@@ -28,9 +28,9 @@ from validation.base import (  # noqa: E402,F401
     FormatError, Problem, Tree, problem_of)
 from validation.rules import RULES  # noqa: E402
 from validation.resources import (  # noqa: E402,F401
-    check_audio, check_engine_resources, check_fonts, check_material_textures, check_picture_sizes, check_texts,
-    check_textures, read_glyph_file, read_material, read_model, read_particles, read_text_ids, read_texture_table,
-    repeated_frame_problems, slow_png)
+    check_audio, check_console, check_engine_resources, check_fonts, check_material_textures, check_picture_sizes,
+    check_texts, check_textures, read_glyph_file, read_material, read_model, read_particles, read_text_ids,
+    read_texture_table, repeated_frame_problems, slow_png)
 from validation.scenes import (  # noqa: E402,F401
     check_mahjong, check_particles, check_scenes, hint_ring_problems, lasting_effect_problems, read_texture_pack)
 from validation.game import (  # noqa: E402,F401
@@ -62,13 +62,7 @@ def validate(root, resolver, game_resolver):
     # The wallpapers go to the desktop as they are; the particles' frames
     # are padded by their own library.
     check_picture_sizes(tree, (extras.WALLPAPERS, paths.PARTICLES))
-    if paths.CONSOLE_PICTURE not in table:
-        tree.problems.append("the console's picture %s is not in the texture table" % paths.CONSOLE_PICTURE)
-    console_material = paths.CONSOLE_PICTURE + ".srf"
-    try:
-        check_material_textures(tree, table, console_material, read_material(tree, console_material))
-    except (FormatError, OSError) as error:
-        tree.report(error)
+    check_console(tree, table)
     codes_by_name = {}
     try:
         codes_by_name = check_fonts(tree, table)

@@ -113,6 +113,32 @@ FRESH_LEVEL = ('<levels><stage0><level place="p" scene_folder="p" scene_file="p.
                '</level></stage0></levels>')
 
 
+def png(size=(8, 8), fast=True):
+    from PIL import Image
+    from draw import png_bytes
+    picture = Image.new("RGBA", size, (200, 40, 40, 255))
+    if fast:
+        return png_bytes(picture)
+    import io
+    out = io.BytesIO()
+    picture.save(out, format="PNG")
+    return out.getvalue()
+
+
+# A texture of 8 x 8 pixels as the table lists it.
+TEXTURE = {"data\\t": (".png", "", 8, 8, 32, 3)}
+WRONG_SIZE = {"data\\t": (".png", "", 16, 8, 32, 3)}
+TEXTS_FILE = paths.data_path(paths.TEXTS, "en.xml")
+
+
+def texts(text='<texts language="english"><input_letters letters="ab"/><game_title text="Hi"/></texts>'):
+    return {paths.TEXTS_CONFIG: '<config><f file_name="en.xml"/></config>', TEXTS_FILE: text}
+
+
+def resource_lists(text="<resources/>"):
+    return {p: text for p in (paths.INVENTORY_RESOURCES, paths.INGAME_UI_RESOURCES, paths.MAP_RESOURCES)}
+
+
 def skip_replay(orders, hold):
     return lambda: fixtures.SkipReplayTest().problems(orders, hold)
 
@@ -137,6 +163,30 @@ ROWS = {
         "<resolved><scene><room><layers/></room></scene></resolved>",
         {"data\\scenes\\room\\room.xml": "<room/>", "data\\scenes\\room\\resources.xml": "<resources/>"}),
     "game-resolves": with_resolver(lambda tree, r: resolve_game(tree, r), None),
+
+    "texture-file": checked(lambda tree: validate.check_textures(tree, TEXTURE)),
+    "texture-table-matches": checked(lambda tree: validate.check_textures(tree, WRONG_SIZE), {"data\\t.png": png()}),
+    "picture-power-of-two": checked(lambda tree: validate.check_picture_sizes(tree, ()), {"data\\a.png": png((12, 8))}),
+    "texture-png-fast": checked(lambda tree: validate.check_textures(tree, TEXTURE), {"data\\t.png": png(fast=False)}),
+    "material-texture": checked(lambda tree: validate.check_material_textures(
+        tree, {}, "data\\m.srf", {"layers": [{"kind": 0, "path": "data\\gone"}]})),
+    "console-picture": checked(lambda tree: validate.check_console(tree, {})),
+    "font-list": checked(lambda tree: validate.check_fonts(tree, {}), {paths.FONT_LIST: '<fonts><f name=""/></fonts>'}),
+    "font-console": checked(lambda tree: validate.check_fonts(tree, {}), {paths.FONT_LIST: "<fonts/>"}),
+    "font-named": checked(lambda tree: validate.check_fonts(tree, {}), {paths.FONT_LIST: "<fonts/>"}),
+    "texts-config": checked(validate.read_text_ids, {paths.TEXTS_CONFIG: "<config/>"}),
+    "text-language": checked(validate.read_text_ids, texts('<texts language="klingon"><input_letters letters="a"/>'
+                                                           '</texts>')),
+    "input-letters": checked(lambda tree: validate.read_text_ids(tree, {"console": {ord("a")}}), texts()),
+    "text-named": checked(lambda tree: validate.check_texts(tree, {}, {}),
+                          texts('<texts language="english"><input_letters letters="a"/></texts>')),
+    "text-glyphs": checked(lambda tree: validate.check_texts(tree, {"sans16": {ord("H")}}, {}), texts()),
+    "sound-file": checked(validate.check_audio, {paths.SOUND_LIST: '<sounds><a file_name="a.ogg"/></sounds>',
+                                                 paths.PLAYLISTS: "<playlists/>"}),
+    "playlist": checked(validate.check_audio, {paths.SOUND_LIST: "<sounds/>", paths.PLAYLISTS:
+                                               '<playlists><p name="x"><track music="a"/></p></playlists>'}),
+    "engine-resource": checked(lambda tree: validate.check_engine_resources(tree, {}), resource_lists()),
+    "repeated-frame": lambda: fixtures.RepeatedFramesTest().problems([(200, 0, 0, 255)] * 4),
 
     "held-rock-in-front": lambda: validate.held_rock_problems("weights", HELD_ROCKS),
     "fitted-item-shown": lambda: validate.fitted_problems("cabinet", {"lock"}, {"ON_USE_part_ON_lock": ["fitted"]},

@@ -9,7 +9,7 @@ from PIL import Image
 
 import paths
 import texts
-from validation.base import (CONSOLE_FONT, GAME_FONTS, FormatError, Reader, TEXT_FONTS, read_resource_list,
+from validation.base import (CONSOLE_FONT, GAME_FONTS, FormatError, Problem, Reader, TEXT_FONTS, read_resource_list,
                              resource_entries)
 
 
@@ -33,21 +33,21 @@ def read_texture_table(tree):
 def check_textures(tree, table):
     for name, (suffix, alpha, width, height, bits, fmt) in table.items():
         if not tree.exists(name + suffix):
-            tree.problems.append("texture %s: file %s%s is missing" % (name, name, suffix))
+            tree.problem("texture-file", "texture %s: file %s%s is missing" % (name, name, suffix))
             continue
         if alpha and not tree.exists(name + alpha):
-            tree.problems.append("texture %s: alpha file %s%s is missing" % (name, name, alpha))
+            tree.problem("texture-file", "texture %s: alpha file %s%s is missing" % (name, name, alpha))
         with Image.open(tree.disk(name + suffix)) as picture:
             real_bits = {"RGB": 24, "RGBA": 32}.get(picture.mode)
             if picture.size != (width, height) or real_bits != bits or fmt != {24: 1, 32: 3}.get(bits):
-                tree.problems.append("texture %s: table says %dx%d, %d bits, format %d; the file is %dx%d %s"
-                                     % (name, width, height, bits, fmt, picture.width, picture.height, picture.mode))
+                tree.problem("texture-table-matches", "texture %s: table says %dx%d, %d bits, format %d; the file is "
+                             "%dx%d %s" % (name, width, height, bits, fmt, picture.width, picture.height, picture.mode))
         if width & (width - 1) or height & (height - 1):
-            tree.problems.append("texture %s: %dx%d is not a power of two" % (name, width, height))
+            tree.problem("picture-power-of-two", "texture %s: %dx%d is not a power of two" % (name, width, height))
         if suffix == ".png":
             slow = slow_png(tree.read(name + suffix))
             if slow:
-                tree.problems.append("texture %s: %s" % (name, slow))
+                tree.problem("texture-png-fast", "texture %s: %s" % (name, slow))
 
 
 def slow_png(data):
@@ -109,7 +109,7 @@ def check_picture_sizes(tree, exempt):
             except OSError:
                 continue  # a format Pillow does not read; its own check reads it
             if width & (width - 1) or height & (height - 1):
-                tree.problems.append("%s: %dx%d is not a power of two" % (data_path, width, height))
+                tree.problem("picture-power-of-two", "%s: %dx%d is not a power of two" % (data_path, width, height))
 
 
 def read_material(tree, data_path):
@@ -129,12 +129,23 @@ def read_material(tree, data_path):
     return {"alpha_blend": alpha_blend, "src": src, "dest": dest, "layers": layers}
 
 
+def check_console(tree, table):
+    """The console's picture and the material it is drawn with."""
+    if paths.CONSOLE_PICTURE not in table:
+        tree.problem("console-picture", "the console's picture %s is not in the texture table" % paths.CONSOLE_PICTURE)
+    console_material = paths.CONSOLE_PICTURE + ".srf"
+    try:
+        check_material_textures(tree, table, console_material, read_material(tree, console_material))
+    except (FormatError, OSError) as error:
+        tree.report(error)
+
+
 def check_material_textures(tree, table, data_path, material):
     for layer in material["layers"]:
         if layer["kind"] != 0:
-            tree.problems.append("%s: layer kind %d has no check yet" % (data_path, layer["kind"]))
+            tree.problem("material-texture", "%s: layer kind %d has no check yet" % (data_path, layer["kind"]))
         elif layer["path"] not in table:
-            tree.problems.append("%s: texture %s is not in the texture table" % (data_path, layer["path"]))
+            tree.problem("material-texture", "%s: texture %s is not in the texture table" % (data_path, layer["path"]))
 
 
 def read_glyph_file(data_path, data, page_size):
@@ -151,7 +162,8 @@ def read_glyph_file(data_path, data, page_size):
             raise FormatError("glyph-file", "%s: glyph %#x rectangle leaves the page" % (data_path, code))
         pw, ph = w * page_size[0], h * page_size[1]
         if abs(aspect - pw / ph) > 1e-4 or advance < 0:
-            raise FormatError("glyph-file", "%s: glyph %#x aspect %g for %gx%g, advance %d" % (data_path, code, aspect, pw, ph, advance))
+            raise FormatError("glyph-file", "%s: glyph %#x aspect %g for %gx%g, advance %d"
+                              % (data_path, code, aspect, pw, ph, advance))
         glyphs[code] = (u, v, w, h)
     (codes,) = r.unpack("I")
     pair_codes = r.unpack("%dI" % codes)
@@ -189,7 +201,7 @@ def check_fonts(tree, table):
     for node in listed:
         name, folder = node.get("name", ""), node.get("font_folder", "")
         if not name or not folder or name in codes_by_name:
-            tree.problems.append("%s: font entry %r/%r is empty or repeated" % (paths.FONT_LIST, name, folder))
+            tree.problem("font-list", "%s: font entry %r/%r is empty or repeated" % (paths.FONT_LIST, name, folder))
             continue
         base = paths.font_folder(folder)
         try:
@@ -200,7 +212,8 @@ def check_fonts(tree, table):
             material = read_material(tree, material_path)
             layers = material["layers"]
             if len(layers) != 1 or not material["alpha_blend"] or layers[0]["mip_map"] or layers[0]["wrap"]:
-                raise FormatError("font-folder", "%s: a font wants one clamped, alpha-blended layer without mip-maps" % material_path)
+                raise FormatError("font-folder", "%s: a font wants one clamped, alpha-blended layer without mip-maps"
+                                  % material_path)
             check_material_textures(tree, table, material_path, material)
             page = table.get(layers[0]["path"])
             if page is None:
@@ -212,11 +225,11 @@ def check_fonts(tree, table):
         except (FormatError, OSError) as error:
             tree.report(error)
     if CONSOLE_FONT not in codes_by_name:
-        tree.problems.append("%s: no usable font named %r for the console" % (paths.FONT_LIST, CONSOLE_FONT))
+        tree.problem("font-console", "%s: no usable font named %r for the console" % (paths.FONT_LIST, CONSOLE_FONT))
     names = {node.get("name") for node in listed}
     for font in GAME_FONTS:
         if font not in names:
-            tree.problems.append("%s: no font %r, which the game asks for" % (paths.FONT_LIST, font))
+            tree.problem("font-named", "%s: no font %r, which the game asks for" % (paths.FONT_LIST, font))
     return codes_by_name
 
 
@@ -224,14 +237,14 @@ def check_texts(tree, codes_by_name, text_ids):
     ids = read_text_ids(tree, codes_by_name)
     text_ids.update(ids)
     if "game_title" not in ids:
-        tree.problems.append("no text 'game_title' for the window title")
+        tree.problem("text-named", "no text 'game_title' for the window title")
     for text_id, text in ids.items():
         if text_id == "input_letters":
             continue
         for font in TEXT_FONTS:
             missing = {c for c in text if c != " " and ord(c) not in codes_by_name.get(font, set())}
             if missing:
-                tree.problems.append("text %s: font %s lacks %r" % (text_id, font, "".join(sorted(missing))))
+                tree.problem("text-glyphs", "text %s: font %s lacks %r" % (text_id, font, "".join(sorted(missing))))
 
 
 def read_text_ids(tree, codes_by_name=None):
@@ -241,7 +254,7 @@ def read_text_ids(tree, codes_by_name=None):
     ids = {}
     files = [node.get("file_name") for node in config if node.get("file_name")]
     if not files:
-        tree.problems.append("%s names no texts file" % paths.TEXTS_CONFIG)
+        tree.problem("texts-config", "%s names no texts file" % paths.TEXTS_CONFIG)
     for file_name in files:
         data_path = paths.data_path(paths.TEXTS, file_name)
         try:
@@ -250,14 +263,16 @@ def read_text_ids(tree, codes_by_name=None):
             tree.report(error)
             continue
         if root.get("language") not in texts.KNOWN_LANGUAGES:
-            tree.problems.append("%s: language %r is not one the program knows" % (data_path, root.get("language")))
+            tree.problem("text-language",
+                         "%s: language %r is not one the program knows" % (data_path, root.get("language")))
         letters = root.find("input_letters")
         if letters is None or not letters.get("letters"):
-            tree.problems.append("%s: no input letters" % data_path)
+            tree.problem("input-letters", "%s: no input letters" % data_path)
         elif codes_by_name and CONSOLE_FONT in codes_by_name:
             missing = {c for c in letters.get("letters") if c != " " and ord(c) not in codes_by_name[CONSOLE_FONT]}
             if missing:
-                tree.problems.append("%s: the console font lacks input letters %r" % (data_path, "".join(sorted(missing))))
+                tree.problem("input-letters",
+                             "%s: the console font lacks input letters %r" % (data_path, "".join(sorted(missing))))
 
         def visit(node, path):
             if path and node.attrib:
@@ -284,13 +299,13 @@ def check_audio(tree):
         names.add(name)
         data_path = paths.data_path(paths.AUDIO, file_name)
         if not tree.exists(data_path):
-            tree.problems.append("%s: sound %s: file %s is missing" % (paths.SOUND_LIST, name, data_path))
+            tree.problem("sound-file", "%s: sound %s: file %s is missing" % (paths.SOUND_LIST, name, data_path))
             return
         head = tree.read(data_path)[:36]
         kind = file_name.rsplit(".", 1)[-1]
         if (kind == "wav" and (head[:4] != b"RIFF" or head[8:12] != b"WAVE")) or \
                 (kind == "ogg" and (head[:4] != b"OggS" or head[29:35] != b"vorbis")) or kind not in ("wav", "ogg"):
-            tree.problems.append("%s: sound %s: %s is not a %s file" % (paths.SOUND_LIST, name, data_path, kind))
+            tree.problem("sound-file", "%s: sound %s: %s is not a %s file" % (paths.SOUND_LIST, name, data_path, kind))
 
     for child in root:
         visit(child, "")
@@ -299,11 +314,11 @@ def check_audio(tree):
     for playlist in playlists:
         name = playlist.get("name")
         if not name or name in seen:
-            tree.problems.append("%s: playlist name %r is empty or repeated" % (paths.PLAYLISTS, name))
+            tree.problem("playlist", "%s: playlist name %r is empty or repeated" % (paths.PLAYLISTS, name))
         seen.add(name)
         for track in playlist.iter("track"):
             if track.get("music") not in names:
-                tree.problems.append("%s: playlist %s plays %r, which %s does not name"
+                tree.problem("playlist", "%s: playlist %s plays %r, which %s does not name"
                                      % (paths.PLAYLISTS, name, track.get("music"), paths.SOUND_LIST))
 
 
@@ -379,7 +394,8 @@ def check_engine_resources(tree, table):
             frames = read_model(tree, data_path) if kind == "model" else read_particles(tree, data_path)
             wanted = ENGINE_RESOURCES.get(name, (kind, None))[1]
             if wanted is not None and frames != wanted:
-                problems.append("%s: %s has %d frames, the game wants %d" % (data_path, name, frames, wanted))
+                problems.append(Problem("engine-resource",
+                                        "%s: %s has %d frames, the game wants %d" % (data_path, name, frames, wanted)))
             material = data_path.rsplit(".", 1)[0] + ".srf"
             if tree.exists(material):
                 check_material_textures(tree, table, material, read_material(tree, material))
@@ -387,7 +403,8 @@ def check_engine_resources(tree, table):
             tree.report(error)
     for name, (kind, _) in sorted(ENGINE_RESOURCES.items()):
         if files.get(name, (None,))[0] != kind:
-            problems.append("the game asks for the %s %s, which no game-wide list names" % (kind, name))
+            problems.append(Problem("engine-resource",
+                                    "the game asks for the %s %s, which no game-wide list names" % (kind, name)))
 
 
 
@@ -431,7 +448,7 @@ def repeated_frame_problems(tree, table, data_path):
                 seen.setdefault(tree.read(found), []).append(frame)
         repeats = sum(len(f) - 1 for f in seen.values())
         if repeats:
-            problems.append("%s: the frame sequence %s loads %d of its %d frames again as copies of another frame"
-                            " (with temporary_textures its frames load as they are drawn)"
-                            % (data_path, name, repeats, frames))
+            problems.append(Problem("repeated-frame", "%s: the frame sequence %s loads %d of its %d frames again as "
+                                    "copies of another frame (with temporary_textures its frames load as they are "
+                                    "drawn)" % (data_path, name, repeats, frames)))
     return problems

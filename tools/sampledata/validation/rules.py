@@ -22,6 +22,27 @@ RULE_LIST = [
     ("scene-sections", "a resolved scene has its layers and its maps"),
     ("game-resolves", "the game's resolver reads the level, quest, navigation and inventory files and prints them"),
 
+    # The engine's own resources.
+    ("texture-file", "every texture of the table has its file, and its alpha file where it names one"),
+    ("texture-table-matches", "a texture's file has the size, bits and format the texture table gives it"),
+    ("picture-power-of-two", "every picture a player may meet has sides of powers of two"),
+    ("texture-png-fast", "a PNG texture is plain 8-bit RGB or RGBA rows, unfiltered, packed at zlib's fastest level"),
+    ("material-texture", "a material's layers are texture layers over textures of the texture table"),
+    ("console-picture", "the console's picture is in the texture table"),
+    ("font-list", "the font list names each font once, with its folder"),
+    ("font-console", "the font list has a usable font for the console"),
+    ("font-named", "the font list has every font the program asks for by name"),
+    ("texts-config", "the texts configuration names a texts file"),
+    ("text-language", "a texts file is in a language the program knows"),
+    ("input-letters", "a texts file has its input letters, each one a glyph of the console font"),
+    ("text-named", "every text the program asks for by its id is in a texts file"),
+    ("text-glyphs", "every letter of every text is a glyph of each font texts are shown in"),
+    ("sound-file", "every sound of the sound list is there and is the kind its extension says"),
+    ("playlist", "playlists are named once each and play sounds of the sound list"),
+    ("engine-resource", "each model and particle system the game asks for by name is in a game-wide list, with its "
+                        "frames"),
+    ("repeated-frame", "a frame sequence loaded at once repeats no picture among its frames"),
+
     # The puzzles' boards and pieces as a player sees them.
     ("held-rock-in-front", "a rock a claw holds is drawn in front of the arm that holds it"),
     ("fitted-item-shown", "each variable an item's use on a close-up's drop zone sets plays a look of that close-up"),

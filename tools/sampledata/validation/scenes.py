@@ -43,12 +43,13 @@ def read_texture_pack(tree, data_path):
                 width, height, size = r.unpack("iiI")
                 mask = r.take(size)
                 if width < 0 or height < 0 or width * height > 8 * size:
-                    raise FormatError("texture-pack", "%s: layer %s: a %dx%d mask in %d bytes" % (data_path, name, width, height, size))
+                    raise FormatError("texture-pack", "%s: layer %s: a %dx%d mask in %d bytes"
+                                      % (data_path, name, width, height, size))
                 if rotated:
                     width, height = height, width
             if not (0 <= u0 < u1 <= 1 and 0 <= v0 < v1 <= 1):
-                raise FormatError("texture-pack", "%s: layer %s: frame (%g %g %g %g) leaves its texture" % (data_path, name, u0, v0,
-                                                                                         u1, v1))
+                raise FormatError("texture-pack", "%s: layer %s: frame (%g %g %g %g) leaves its texture"
+                                  % (data_path, name, u0, v0, u1, v1))
             layers[name].append((u0, v0, u1, v1, rotated, width, height, mask, offset))
     r.end()
     return layers

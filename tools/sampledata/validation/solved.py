@@ -30,8 +30,8 @@ def solved_look_problems(place, openers, games, looks, animations):
     for variables, layer, animation in looks:
         game = games.get(openers.get(layer, ""))
         if game and game + "_done" in variables and animation in animations and fades_out(animations[animation]):
-            problems.append(Problem("solved-opener-stays", "%s: %s, the opener of %s, disappears once the puzzle is done"
-                                    % (place, layer, game)))
+            problems.append(Problem("solved-opener-stays", "%s: %s, the opener of %s, disappears once the puzzle is "
+                                    "done" % (place, layer, game)))
     return problems
 
 
