@@ -7,6 +7,7 @@ import stat
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -15,7 +16,7 @@ import validate  # noqa: E402
 from validation.base import FormatError, Tree, problem_of, resolve_data_path  # noqa: E402
 from validation.game import resolve_game  # noqa: E402
 from validation.rules import RULES  # noqa: E402
-from validation.scenes import resolve_scene  # noqa: E402
+from validation.scenes import check_layout, resolve_scene  # noqa: E402
 
 import test_validate as fixtures  # noqa: E402
 
@@ -139,6 +140,41 @@ def resource_lists(text="<resources/>"):
     return {p: text for p in (paths.INVENTORY_RESOURCES, paths.INGAME_UI_RESOURCES, paths.MAP_RESOURCES)}
 
 
+ROOM = "data\\scenes\\room\\room.xml"
+ROOM_LIST = '<resources><room><shader name="wall" texture_name="data\\t"/></room></resources>'
+
+
+def scene(layers="", more="", layer_paths="", fonts=(), listed=ROOM_LIST, maps="<maps/>"):
+    """The problems of a scene of a wall and the layers given, as the
+    engine would resolve it."""
+    text = '<room><layers><wall shader="room/wall"/>%s</layers>%s%s</room>' % (layers, maps, more)
+    return with_resolver(lambda tree, r: validate.check_scenes(tree, TEXTURE, {}, set(fonts), r),
+                         "<resolved><scene>%s</scene>%s</resolved>" % (text, layer_paths),
+                         {ROOM: text, "data\\scenes\\room\\resources.xml": listed})
+
+
+def layout(*layers):
+    """A mahjong layout file of layers of (px, py, face)."""
+    parts = ['<layout layers="%d">' % len(layers)]
+    for g, blocks in enumerate(layers):
+        parts.append('<layer_%d blocks="%d">' % (g, len(blocks)))
+        parts += ['<block_%d position="%d %d" type="%d"/>' % (k, px, py, face) for k, (px, py, face) in
+                  enumerate(blocks)]
+        parts.append("</layer_%d>" % g)
+    return checked(lambda tree: check_layout(tree, "data\\board.xml"),
+                   {"data\\board.xml": "".join(parts + ["</layout>"])})
+
+
+def mahjong_board():
+    import mahjong
+    return with_resolver(lambda tree, r: validate.check_mahjong(tree, {}, {}, set(), r), None,
+                         {mahjong.RESOURCES: "<resources/>"})
+
+
+def effects(content):
+    return checked(validate.check_particles, {paths.data_path(paths.PARTICLES, "fire.pyro"): content})
+
+
 def skip_replay(orders, hold):
     return lambda: fixtures.SkipReplayTest().problems(orders, hold)
 
@@ -187,6 +223,34 @@ ROWS = {
                                                '<playlists><p name="x"><track music="a"/></p></playlists>'}),
     "engine-resource": checked(lambda tree: validate.check_engine_resources(tree, {}), resource_lists()),
     "repeated-frame": lambda: fixtures.RepeatedFramesTest().problems([(200, 0, 0, 255)] * 4),
+
+    "scenes-folder": checked(lambda tree: validate.check_scenes(tree, {}, {}, set(), "/bin/false")),
+    "list-material-texture": scene(listed=ROOM_LIST.replace("data\\t", "data\\gone")),
+    "scene-names-once": scene(more="<animations><a/><a/></animations>"),
+    "scene-animation-kind": scene(more="<animations><a><spin/></a></animations>"),
+    "scene-binding": scene(maps='<maps><m><b event="go" animation="vanish"/></m></maps>'),
+    "scene-material": scene('<door shader="room/door"/>'),
+    "scene-pack": scene('<key texture_pack="room/bag" texture_name="key"/>'),
+    "scene-layer-map": scene('<door maps="m"/>'),
+    "scene-effect-file": scene('<fire effect="pyro" effect_file="fire.pyro"/>'),
+    "scene-font": scene('<caption type="text_label" font="serif9" text="\'Hi\'"/>'),
+    "scene-layer-path": scene(layer_paths='<layer_path layer="wall" attribute="toddler" value="./k" path="wall/k"/>'),
+    "scene-script": scene(more='<scripts><s file_name="room.lua"/></scripts>'),
+    "scene-text": scene('<caption type="text_label" font="sans16" text="room/none"/>', fonts=["sans16"]),
+    "lasting-effect": lambda: validate.lasting_effect_problems(
+        "p.xml", {"open_lamp": ET.fromstring('<open_lamp type="button" position="200 440" size="64 128"/>'),
+                  "embers": ET.fromstring('<embers effect="pyro" position="232 536"/>')}, ""),
+    "hint-ring": lambda: validate.hint_ring_problems(
+        "p.xml", {"open_desk": ET.fromstring('<open_desk type="button" position="280 268" size="256 128"/>'),
+                  "open_cabinet": ET.fromstring('<open_cabinet type="button" position="290 140" size="128 128"/>')}),
+    "effect-file-format": effects(b"FIRE" + bytes(4)),
+    "effect-played": effects(b"PYRO" + (0x24000).to_bytes(4, "little")),
+    "mahjong-layout": layout([(0, 0, 1), (2, 0, 2), (4, 0, 2)]),
+    "mahjong-tiles-rest": layout([(0, 0, 1), (2, 0, 2), (4, 0, 2)], [(2, 0, 1)], [(9, 9, 3), (11, 9, 3)]),
+    "mahjong-clears": layout([(0, 0, 1), (2, 0, 2), (4, 0, 2)], [(0, 0, 1)]),
+    "mahjong-materials": mahjong_board(),
+    "mahjong-tiles-dds": mahjong_board(),
+    "mahjong-sounds": mahjong_board(),
 
     "held-rock-in-front": lambda: validate.held_rock_problems("weights", HELD_ROCKS),
     "fitted-item-shown": lambda: validate.fitted_problems("cabinet", {"lock"}, {"ON_USE_part_ON_lock": ["fitted"]},

@@ -43,6 +43,32 @@ RULE_LIST = [
                         "frames"),
     ("repeated-frame", "a frame sequence loaded at once repeats no picture among its frames"),
 
+    # Scenes, their resource lists and effects; the mahjong boards.
+    ("scenes-folder", "the data has its scenes folder"),
+    ("list-material-texture", "a resource list's materials name textures of the texture table"),
+    ("scene-names-once", "a scene names each of its animations, maps and layers once"),
+    ("scene-animation-kind", "a scene's animations are made of kinds the scene player knows"),
+    ("scene-binding", "a scene's map bindings have an event and an animation of the scene"),
+    ("scene-material", "a scene's layer names a material its resource lists have"),
+    ("scene-pack", "a scene's layer names a texture pack of its resource lists, and a layer of that pack"),
+    ("scene-layer-map", "a layer's maps are maps of its scene"),
+    ("scene-effect-file", "a layer that plays a particle effect names its file, which is there"),
+    ("scene-font", "a text layer's font is in the font list"),
+    ("scene-layer-path", "a layer path an attribute names is a layer of the scene"),
+    ("scene-script", "a scene's scripts are there, the compiled ones Lua 5.1 chunks"),
+    ("scene-text", "a text a scene shows is quoted, a format, or the id of a text of the texts files"),
+    ("lasting-effect", "an effect that rises from an opener is ended by a look of its place once the work is done"),
+    ("hint-ring", "the hint's ring round an opener takes in no other opener's middle"),
+    ("effect-file-format", "every effect file starts as the effect reader wants, in a version it reads"),
+    ("effect-played", "some scene plays every effect file"),
+    ("mahjong-layout", "a mahjong layout has every layer and block it announces, within the board's limits, each face "
+                       "an even number of times"),
+    ("mahjong-tiles-rest", "a mahjong tile lies on tiles below it and on no tile of its own layer"),
+    ("mahjong-clears", "a mahjong board as shipped can be cleared by removing free pairs"),
+    ("mahjong-materials", "the mahjong board's resource list has every material it draws"),
+    ("mahjong-tiles-dds", "the mahjong tiles are small DXT1 or DXT5 DDS files"),
+    ("mahjong-sounds", "the sound list has the mahjong board's sounds"),
+
     # The puzzles' boards and pieces as a player sees them.
     ("held-rock-in-front", "a rock a claw holds is drawn in front of the arm that holds it"),
     ("fitted-item-shown", "each variable an item's use on a close-up's drop zone sets plays a look of that close-up"),

@@ -10,7 +10,7 @@ import xml.etree.ElementTree as ET
 
 import mahjong
 import paths
-from validation.base import FormatError, Reader, SUB_ANIMATION_TAGS, read_resource_list, resolve_data_path
+from validation.base import FormatError, Problem, Reader, SUB_ANIMATION_TAGS, read_resource_list, resolve_data_path
 from validation.resources import check_material_textures, read_material
 
 
@@ -97,35 +97,36 @@ def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, re
         listed = read_resource_list(tree, resource_path, packs)
         for name, texture in listed.items():
             if texture not in table:
-                problems.append("%s: material %s: texture %s is not in the texture table" % (resource_path, name,
-                                                                                           texture))
+                problems.append(Problem("list-material-texture", "%s: material %s: texture %s is not in the texture "
+                                        "table" % (resource_path, name, texture)))
         shaders.update(listed)
     pack_layers = check_texture_packs(tree, table, packs)
     resource_path = " or ".join(resource_paths)
     animations = {}
     for animation in root.find("animations") if root.find("animations") is not None else []:
         if animation.tag in animations:
-            problems.append("%s: animation %s is there twice" % (data_path, animation.tag))
+            problems.append(Problem("scene-names-once", "%s: animation %s is there twice" % (data_path, animation.tag)))
         animations[animation.tag] = animation
         for instruction in animation:
             if instruction.tag not in SUB_ANIMATION_TAGS:
-                problems.append("%s: animation %s: unknown kind %s" % (data_path, animation.tag, instruction.tag))
+                problems.append(Problem("scene-animation-kind", "%s: animation %s: unknown kind %s"
+                                        % (data_path, animation.tag, instruction.tag)))
     maps = {}
     for binding_map in root.find("maps"):
         if binding_map.tag in maps:
-            problems.append("%s: map %s is there twice" % (data_path, binding_map.tag))
+            problems.append(Problem("scene-names-once", "%s: map %s is there twice" % (data_path, binding_map.tag)))
         maps[binding_map.tag] = binding_map
         for binding in binding_map:
             if not binding.get("event") or binding.get("animation") not in animations:
-                problems.append("%s: map %s: binding %s needs an event and a known animation"
-                                % (data_path, binding_map.tag, binding.tag))
+                problems.append(Problem("scene-binding", "%s: map %s: binding %s needs an event and a known animation"
+                                        % (data_path, binding_map.tag, binding.tag)))
     layers = {}
 
     def collect(element, prefix):
         for child in element:
             path = prefix + child.tag
             if path in layers:
-                problems.append("%s: layer %s is there twice" % (data_path, path))
+                problems.append(Problem("scene-names-once", "%s: layer %s is there twice" % (data_path, path)))
             layers[path] = child
             collect(child, path + "/")
     collect(root.find("layers"), "")
@@ -133,26 +134,30 @@ def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, re
     for path, layer in layers.items():
         where = "%s: layer %s" % (data_path, path)
         if layer.get("shader") and layer.get("shader") not in shaders:
-            problems.append("%s: material %s is not in %s" % (where, layer.get("shader"), resource_path))
+            problems.append(Problem("scene-material",
+                                    "%s: material %s is not in %s" % (where, layer.get("shader"), resource_path)))
         pack = layer.get("texture_pack")
         if pack and pack not in packs:
-            problems.append("%s: texture pack %s is not in %s" % (where, pack, resource_path))
+            problems.append(Problem("scene-pack", "%s: texture pack %s is not in %s" % (where, pack, resource_path)))
         elif pack in pack_layers and layer.get("texture_name") not in pack_layers[pack]:
-            problems.append("%s: texture pack %s has no layer %r" % (where, pack, layer.get("texture_name")))
+            problems.append(Problem("scene-pack",
+                                    "%s: texture pack %s has no layer %r" % (where, pack, layer.get("texture_name"))))
         for name in filter(None, layer.get("maps", "").split("|")):
             if name not in maps:
-                problems.append("%s: map %s is not in the maps" % (where, name))
+                problems.append(Problem("scene-layer-map", "%s: map %s is not in the maps" % (where, name)))
         if layer.get("effect") == "pyro" or layer.get("sparkles") is not None:
             effect = paths.data_path(paths.PARTICLES, layer.get("effect_file", ""))
             if not layer.get("effect_file") or not tree.exists(effect):
-                problems.append("%s: effect file %s is missing" % (where, effect))
+                problems.append(Problem("scene-effect-file", "%s: effect file %s is missing" % (where, effect)))
         if layer.get("type") in ("text_label", "edit_box"):
             texts_shown.append(layer.get("text"))
             if layer.get("font") not in font_names:
-                problems.append("%s: font %r is not in the font list" % (where, layer.get("font")))
+                problems.append(Problem("scene-font",
+                                        "%s: font %r is not in the font list" % (where, layer.get("font"))))
     for layer, attribute, value, path in layer_paths:
         if path not in layers:
-            problems.append("%s: layer %s: %s %s names no layer" % (data_path, layer, attribute, value))
+            problems.append(Problem("scene-layer-path",
+                                    "%s: layer %s: %s %s names no layer" % (data_path, layer, attribute, value)))
     scripts = root.find("scripts")
     for script in scripts if scripts is not None else []:
         for entry in [script] + list(script):
@@ -161,13 +166,13 @@ def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, re
             script_path = resolve_data_path(data_path, entry.get("file_name"))
             compiled = script_path.rsplit(".", 1)[0] + ".luc"
             if not tree.exists(script_path) and not tree.exists(compiled):
-                problems.append("%s: script %s is missing" % (data_path, script_path))
+                problems.append(Problem("scene-script", "%s: script %s is missing" % (data_path, script_path)))
             elif tree.exists(compiled) and tree.read(compiled)[:5] != b"\x1bLuaQ":
-                problems.append("%s: %s is not a Lua 5.1 chunk" % (data_path, compiled))
+                problems.append(Problem("scene-script", "%s: %s is not a Lua 5.1 chunk" % (data_path, compiled)))
     for text in filter(None, texts_shown):
         quoted = len(text) >= 2 and text[0] == text[-1] == "'"
         if not quoted and not text.startswith("%") and text not in text_ids:
-            problems.append("%s: text id %s is in no texts file" % (data_path, text))
+            problems.append(Problem("scene-text", "%s: text id %s is in no texts file" % (data_path, text)))
 
 
 LOOK_ROW = re.compile(r'\{"[^"]*", "([^"]+)", "[^"]+"\}')
@@ -189,8 +194,8 @@ def lasting_effect_problems(data_path, layers, script):
             x, y = (float(v) for v in other.get("position", "0 0").split())
             w, h = (float(v) for v in other.get("size").split())
             if x <= at[0] <= x + w and y <= at[1] <= y + h:
-                problems.append("%s: effect %s rises from %s, and no look of the place ends it once that is done"
-                                % (data_path, name, opener))
+                problems.append(Problem("lasting-effect", "%s: effect %s rises from %s, and no look of the place ends "
+                                        "it once that is done" % (data_path, name, opener)))
     return problems
 
 
@@ -227,7 +232,8 @@ def hint_ring_problems(data_path, layers):
             u, v, p, q = _box(other_layer)
             inside = x <= u and y <= v and u + p <= x + w and v + q <= y + h
             if other != name and not inside and math.hypot(u + p / 2 - centre[0], v + q / 2 - centre[1]) < radius:
-                problems.append("%s: the hint's ring round %s takes in %s as well" % (data_path, name, other))
+                problems.append(Problem("hint-ring",
+                                        "%s: the hint's ring round %s takes in %s as well" % (data_path, name, other)))
     return problems
 
 
@@ -254,9 +260,9 @@ def check_particles(tree):
         data_path = paths.data_path(paths.PARTICLES, name)
         magic, version = struct.unpack("<4si", tree.read(data_path)[:8].ljust(8, b"\0"))
         if not name.endswith(".pyro") or magic != b"PYRO" or not 0x24000 <= version <= 0x28000:
-            tree.problems.append("%s: not an effect file of a version the reader takes" % data_path)
+            tree.problem("effect-file-format", "%s: not an effect file of a version the reader takes" % data_path)
         elif name not in named:
-            tree.problems.append("%s: no scene plays this effect" % data_path)
+            tree.problem("effect-played", "%s: no scene plays this effect" % data_path)
 
 
 # Puzzle scenes the game loads from a fixed path: their folder's resource
@@ -272,7 +278,7 @@ def check_scenes(tree, table, text_ids, font_names, resolver):
     folder, and the resource list of its materials."""
     scenes_folder = tree.disk(paths.SCENES)
     if not os.path.isdir(scenes_folder):
-        tree.problems.append("%s is missing" % paths.SCENES)
+        tree.problem("scenes-folder", "%s is missing" % paths.SCENES)
         return
     levels = level_scenes(tree)
     for folder in sorted(os.listdir(scenes_folder)):
@@ -338,36 +344,38 @@ def check_layout(tree, data_path):
     given = {}
     layer_count = int(root.get("layers", "0"))
     if layer_count > 16:
-        tree.problems.append("%s: %d layers" % (data_path, layer_count))
+        tree.problem("mahjong-layout", "%s: %d layers" % (data_path, layer_count))
     for g in range(layer_count):
         layer = root.find("layer_%d" % g)
         if layer is None:
-            tree.problems.append("%s: layer_%d is missing" % (data_path, g))
+            tree.problem("mahjong-layout", "%s: layer_%d is missing" % (data_path, g))
             continue
         for k in range(int(layer.get("blocks", "0"))):
             block = layer.find("block_%d" % k)
             numbers_ = re.findall(r"[-+.\w]+", block.get("position", "")) if block is not None else []
             if block is None or len(numbers_) < 2:
-                tree.problems.append("%s: layer_%d/block_%d is missing or has no position" % (data_path, g, k))
+                tree.problem("mahjong-layout",
+                             "%s: layer_%d/block_%d is missing or has no position" % (data_path, g, k))
                 continue
             px, py, face = int(numbers_[0]), int(numbers_[1]), int(block.get("type", "-1"))
             if not (0 <= face < 20 and -64 <= px <= 64 and -64 <= py <= 64):
-                tree.problems.append("%s: layer_%d/block_%d is outside the board's rules" % (data_path, g, k))
+                tree.problem("mahjong-layout", "%s: layer_%d/block_%d is outside the board's rules" % (data_path, g, k))
             faces[face] = faces.get(face, 0) + 1
             places.append((g, px, py))
             given[(g, px, py)] = face
     if len(places) > 288:
-        tree.problems.append("%s: %d tiles" % (data_path, len(places)))
+        tree.problem("mahjong-layout", "%s: %d tiles" % (data_path, len(places)))
     for face, count in sorted(faces.items()):
         if count % 2:
-            tree.problems.append("%s: face %d occurs %d times" % (data_path, face, count))
+            tree.problem("mahjong-layout", "%s: face %d occurs %d times" % (data_path, face, count))
     for at, (g, px, py) in enumerate(places):
         if any(p[0] == g and abs(p[1] - px) < 2 and abs(p[2] - py) < 2 for p in places[:at]):
-            tree.problems.append("%s: two tiles of layer %d lie on %d, %d" % (data_path, g, px, py))
+            tree.problem("mahjong-tiles-rest", "%s: two tiles of layer %d lie on %d, %d" % (data_path, g, px, py))
         if g > 0 and not any(mahjong.covers((g, px, py), p) for p in places):
-            tree.problems.append("%s: the tile of layer %d at %d, %d lies on nothing" % (data_path, g, px, py))
+            tree.problem("mahjong-tiles-rest",
+                         "%s: the tile of layer %d at %d, %d lies on nothing" % (data_path, g, px, py))
     if not clears(given):
-        tree.problems.append("%s: the faces as shipped cannot be cleared by removing free pairs" % data_path)
+        tree.problem("mahjong-clears", "%s: the faces as shipped cannot be cleared by removing free pairs" % data_path)
 
 
 # Boards are searched this far before the faces count as not clearable.
@@ -408,13 +416,13 @@ def check_mahjong(tree, table, text_ids, font_names, resolver):
     shaders = read_resource_list(tree, mahjong.RESOURCES)
     for name in ["base", "locked", "selection", "shadow", "lock", "bang"] + ["block%d" % f for f in range(20)]:
         if "mahjong/" + name not in shaders:
-            tree.problems.append("%s: material mahjong/%s is missing" % (mahjong.RESOURCES, name))
+            tree.problem("mahjong-materials", "%s: material mahjong/%s is missing" % (mahjong.RESOURCES, name))
     for name, _, _ in mahjong.tile_pictures():
         data_path = mahjong.texture(name) + ".dds"
         data = tree.read(data_path) if tree.exists(data_path) else b""
         if data[:4] != b"DDS " or data[84:88] not in (b"DXT1", b"DXT5") or len(data) > 128 + 4194304:
-            tree.problems.append("%s: not a snappy DXT1 or DXT5 DDS file" % data_path)
+            tree.problem("mahjong-tiles-dds", "%s: not a snappy DXT1 or DXT5 DDS file" % data_path)
     sounds = tree.read(paths.SOUND_LIST) if tree.exists(paths.SOUND_LIST) else b""
     for sound in ("click", "fly", "fly2", "highlight", "shuffle"):
         if ("<%s " % sound).encode() not in sounds:
-            tree.problems.append("%s: sounds/mahjong/%s is missing" % (paths.SOUND_LIST, sound))
+            tree.problem("mahjong-sounds", "%s: sounds/mahjong/%s is missing" % (paths.SOUND_LIST, sound))
