@@ -17,6 +17,7 @@ from validation.base import FormatError, Tree, problem_of, resolve_data_path  # 
 from validation.game import resolve_game  # noqa: E402
 from validation.rules import RULES  # noqa: E402
 from validation.scenes import check_layout, resolve_scene  # noqa: E402
+from validation import shell  # noqa: E402
 
 import test_validate as fixtures  # noqa: E402
 
@@ -175,6 +176,71 @@ def effects(content):
     return checked(validate.check_particles, {paths.data_path(paths.PARTICLES, "fire.pyro"): content})
 
 
+def front_end_files():
+    """Cursors, sounds, distributor and logos with a fault each."""
+    import io
+    from PIL import Image
+    logo = io.BytesIO()
+    Image.new("RGB", (64, 64)).save(logo, format="JPEG")
+    return {paths.CURSOR_LIST: '<cursors><click size="32x32"/></cursors>', paths.CURSOR_RESOURCES: "<resources/>",
+            paths.GUI_SOUNDS: '<sounds><a file_name="a.wav"/></sounds>', paths.DISTRIBUTOR: "<d/>",
+            paths.big_logo(0) + ".jpg": logo.getvalue(), paths.big_logo(1) + ".ogv": b"RIFF",
+            paths.big_logo(2) + ".ogv": b"OggS", paths.big_logo(2) + ".vkf": b"KX",
+            paths.small_logo(0) + ".xml": '<s><logo min_point="0 0"/></s>'}
+
+
+def front_end(files=None):
+    return checked(lambda tree: validate.check_shell(tree, {}, {"credits/block_1/image": "c.jpg"}, set()),
+                   front_end_files() if files is None else files)
+
+
+def resolved(*layers):
+    """What a resolver prints for a scene of the layers given."""
+    return "<resolved><scene><s><layers>%s</layers><maps/></s></scene></resolved>" % "".join(layers)
+
+
+def menus():
+    label = ('<window_main_menu><controls><button_profile><scores_text type="text_label" font="f" text="\'Score:\'"/>'
+             '</button_profile></controls></window_main_menu>')
+    return with_resolver(lambda tree, r: validate.check_menus(tree, {}, {}, {"f"}, r), resolved(label),
+                         {p: "<resources/>" for p in (paths.GUI_RESOURCES,) + paths.MAIN_MENU_RESOURCES})
+
+
+def windows(*layers):
+    return with_resolver(lambda tree, r: validate.check_windows(tree, {}, {}, set(), r), resolved(*layers),
+                         {paths.WINDOWS_RESOURCES: "<resources/>"})
+
+
+def profiles(check, script):
+    return checked(check, {paths.data_path(paths.WINDOWS_LUA, "profiles.lua"): script})
+
+
+def maps():
+    import diary_map
+    files = {diary_map.slot_list_path(c): '<slots><slot_1 name="nowhere"/></slots>' for c in diary_map.game.CHAPTERS}
+    files.update({paths.DIARY_RESOURCES: "<resources/>", paths.MAP_RESOURCES: "<resources/>"})
+    return with_resolver(lambda tree, r: validate.check_diary_and_map(tree, {}, {}, set(), r), resolved(), files)
+
+
+def hud_files():
+    import hud
+    return with_resolver(lambda tree, r: validate.check_hud(tree, {}, {}, set(), r), resolved(), {
+        hud.HUD_RESOURCES: "<resources/>", hud.SCORE_FILE: "<s><plate/></s>",
+        hud.SCORE_SETTINGS: "<s><popup_displacement/></s>"})
+
+
+def guide(chapters='<chapter><li>A line</li><img src="..\\x"/><img src="wide.jpg"/></chapter>'):
+    import io
+    import extras
+    from PIL import Image
+    wide = io.BytesIO()
+    Image.new("RGB", (64, 32)).save(wide, format="JPEG")
+    text = '<?xml version="1.0"?><html><guide>%s</guide></html>' % chapters
+    return checked(lambda tree: validate.check_extras(tree, {}), {
+        extras.GUIDE: b"\xff\xfe" + text.encode("utf-16-le"), paths.data_path(extras.SCREENS, "wide.jpg"):
+        wide.getvalue()})
+
+
 def skip_replay(orders, hold):
     return lambda: fixtures.SkipReplayTest().problems(orders, hold)
 
@@ -251,6 +317,46 @@ ROWS = {
     "mahjong-materials": mahjong_board(),
     "mahjong-tiles-dds": mahjong_board(),
     "mahjong-sounds": mahjong_board(),
+
+    "program-layer": menus(),
+    "program-written-label": menus(),
+    "inside-frame": lambda: shell.window_frame_problems("w.xml", ET.fromstring(
+        '<layers><w><background position="0 0" size="100 100"/><b type="button" position="90 90" size="64 64"/></w>'
+        '</layers>')),
+    "edit-box-length": windows('<name type="edit_box" max_text_character_count="999"/>'),
+    "menu-buttons-apart": lambda: shell.menu_button_problems("m.xml", ET.fromstring(
+        '<layers><window_main_menu><b type="button" position="0 0" size="64 64"/></window_main_menu>'
+        '<window_quit><yes type="button" position="32 32" size="64 64"/></window_quit></layers>')),
+    "difficulty-levels": checked(shell.check_difficulty_levels),
+    "difficulty-skips": profiles(shell.check_difficulty_levels, "".join(
+        '%s = {hint = "quick", skip = "never"\n' % level for level in ("casual", "normal", "expert"))),
+    "difficulty-boxes": profiles(lambda tree: shell.check_difficulty_boxes(tree, "/bin/false"), ""),
+    "resource-list-present": menus(),
+    "cursor-list": front_end(),
+    "cursor-material": front_end(),
+    "gui-sounds": front_end(),
+    "distributor": front_end(),
+    "more-games": front_end(),
+    "logo-present": front_end({k: v for k, v in front_end_files().items() if "logo" not in k}),
+    "logo-picture": front_end(),
+    "small-logo": front_end(),
+    "video-file": front_end(),
+    "key-frame-index": front_end(),
+    "credits-picture": front_end(),
+    "story-true": lambda: shell.story_problems("guide", ["Use the spaceship on the moon."]),
+    "diary-order": lambda: shell.diary_order_problems(ET.fromstring("<diary><animations/></diary>")),
+    "map-slot-title": maps(),
+    "hud-materials": hud_files(),
+    "score-file": hud_files(),
+    "score-settings": hud_files(),
+    "solyanka-filename": hud_files(),
+    "extras-tracks": guide(),
+    "extras-pictures": guide(),
+    "screensaver-folder": guide(),
+    "guide-file": checked(lambda tree: validate.check_extras(tree, {})),
+    "guide-chapters": guide(),
+    "guide-screenshots": guide(),
+    "guide-screenshot-size": guide(),
 
     "held-rock-in-front": lambda: validate.held_rock_problems("weights", HELD_ROCKS),
     "fitted-item-shown": lambda: validate.fitted_problems("cabinet", {"lock"}, {"ON_USE_part_ON_lock": ["fitted"]},

@@ -10,7 +10,7 @@ import game
 import hud
 import paths
 from puzzles import weaponcabinet
-from validation.base import FormatError
+from validation.base import FormatError, Problem
 from validation.scenes import level_scenes, read_texture_pack
 
 
@@ -97,8 +97,8 @@ def frame_problems(scene, frame, layers):
     problems = []
     for name, (x0, y0, x1, y1) in layers:
         if x0 < frame[0] - 0.5 or y0 < frame[1] - 0.5 or x1 > frame[2] + 0.5 or y1 > frame[3] + 0.5:
-            problems.append("%s: %s at (%g %g %g %g) lies outside the frame (%g %g %g %g)" % (
-                scene, name, x0, y0, x1, y1, *frame))
+            problems.append(Problem("inside-frame", "%s: %s at (%g %g %g %g) lies outside the frame (%g %g %g %g)" % (
+                scene, name, x0, y0, x1, y1, *frame)))
     return problems
 
 

@@ -15,7 +15,7 @@ import hud
 import level_screens
 import paths
 import story
-from validation.base import FormatError, is_plain, read_resource_list
+from validation.base import FormatError, Problem, is_plain, read_resource_list
 from validation import look
 from validation.scenes import check_scene, resolve_scene
 
@@ -38,22 +38,24 @@ def check_key_frame_index(tree, video, index):
     problems = tree.problems
     data, movie = tree.read(index), tree.read(video)
     if len(data) < 17 or data[4:9] != b"KXVKF":
-        problems.append("%s: not a key-frame index" % index)
+        problems.append(Problem("key-frame-index", "%s: not a key-frame index" % index))
         return
     size, = struct.unpack_from("<I", data, 0)
     version, count = struct.unpack_from("<II", data, 9)
     if size != len(data) or version != 100 or len(data) != 17 + 20 * count or count == 0:
-        problems.append("%s: length %d, version %d, %d entries in %d bytes" % (index, size, version, count, len(data)))
+        problems.append(Problem("key-frame-index", "%s: length %d, version %d, %d entries in %d bytes"
+                                % (index, size, version, count, len(data))))
         return
     times = []
     for i in range(count):
         offset, = struct.unpack_from("<I", data, 17 + 20 * i)
         time, = struct.unpack_from("<f", data, 33 + 20 * i)
         if movie[offset:offset + 4] != b"OggS":
-            problems.append("%s: entry %d points at %d, not at a page of %s" % (index, i, offset, video))
+            problems.append(Problem("key-frame-index",
+                                    "%s: entry %d points at %d, not at a page of %s" % (index, i, offset, video)))
         times.append(time)
     if times[0] != 0.0 or times != sorted(times):
-        problems.append("%s: times %r do not rise from 0" % (index, times))
+        problems.append(Problem("key-frame-index", "%s: times %r do not rise from 0" % (index, times)))
 
 
 def check_windows(tree, table, text_ids, font_names, resolver):
@@ -79,10 +81,11 @@ def check_windows(tree, table, text_ids, font_names, resolver):
         for path, kind in layers:
             layer = found.get(path)
             if layer is None or layer.get("type") != kind:
-                tree.problems.append("%s: layer %s must be a %s" % (scene, path, kind))
+                tree.problem("program-layer", "%s: layer %s must be a %s" % (scene, path, kind))
         for path, layer in found.items():
             if layer.get("type") == "edit_box" and int(layer.get("max_text_character_count", "1024")) > 255:
-                tree.problems.append("%s: edit box %s takes names longer than a profile keeps" % (scene, path))
+                tree.problem("edit-box-length",
+                             "%s: edit box %s takes names longer than a profile keeps" % (scene, path))
         tree.problems.extend(window_frame_problems(scene, root.find("layers")))
     check_difficulty_levels(tree)
     check_difficulty_boxes(tree, resolver)
@@ -98,15 +101,15 @@ def check_difficulty_levels(tree):
     work out from the screen would end the game."""
     script = paths.data_path(paths.WINDOWS_LUA, "profiles.lua")
     if not tree.exists(script):
-        tree.problems.append("%s is missing" % script)
+        tree.problem("difficulty-levels", "%s is missing" % script)
         return
     levels = {name: (hint, skip) for name, hint, skip in DIFFICULTY_LEVEL.findall(tree.read(script).decode())}
     for level in options.DIFFICULTY_LEVELS:
         if level not in levels:
-            tree.problems.append("%s: the difficulty window's level %s has no modes" % (script, level))
+            tree.problem("difficulty-levels", "%s: the difficulty window's level %s has no modes" % (script, level))
         elif levels[level][1] not in ("quick", "normal"):
-            tree.problems.append("%s: level %s skips %r: a puzzle nobody works out would end the game"
-                                 % (script, level, levels[level][1]))
+            tree.problem("difficulty-skips", "%s: level %s skips %r: a puzzle nobody works out would end the game"
+                         % (script, level, levels[level][1]))
 
 
 # A row of the profiles' script's table of the difficulty window's boxes:
@@ -131,8 +134,8 @@ def check_difficulty_boxes(tree, resolver):
     for box, _ in options.DIFFICULTY_CHECKS:
         variable, value = rows.get(box, (None, None))
         if variable not in DIFFICULTY_TICKS or DIFFICULTY_TICKS[variable] != value:
-            tree.problems.append("%s: the difficulty window's box %s shows %s = %r, not the profile's difficulty: "
-                                 "it opens unticked whatever level was picked" % (script, box, variable, value))
+            tree.problem("difficulty-boxes", "%s: the difficulty window's box %s shows %s = %r, not the profile's "
+                         "difficulty: it opens unticked whatever level was picked" % (script, box, variable, value))
     for scene in (paths.MENU_WINDOWS_SCENE, paths.MAIN_MENU_SCENE):
         try:
             root, _ = resolve_scene(tree, scene, resolver)
@@ -143,8 +146,8 @@ def check_difficulty_boxes(tree, resolver):
             animation = animations.find(name) if animations is not None else None
             box = animation.find("check_box") if animation is not None else None
             if box is None or box.get("checked") != checked:
-                tree.problems.append("%s: no animation %s sets a check box's checked to %s, which the difficulty "
-                                     "window's boxes are shown with" % (scene, name, checked))
+                tree.problem("difficulty-boxes", "%s: no animation %s sets a check box's checked to %s, which the "
+                             "difficulty window's boxes are shown with" % (scene, name, checked))
 
 
 def numbers_of(layer, name):
@@ -199,8 +202,9 @@ def menu_button_problems(scene, section):
                                                     ("button", "check_box")):
             for menu_path, (mx0, my0, mx1, my1) in menu_buttons:
                 if x0 < mx1 and mx0 < x1 and y0 < my1 and my0 < y1:
-                    problems.append("%s: %s at (%g %g %g %g) lies over the menu's %s at (%g %g %g %g)" % (
-                        scene, path, x0, y0, x1, y1, menu_path, mx0, my0, mx1, my1))
+                    problems.append(Problem("menu-buttons-apart", "%s: %s at (%g %g %g %g) lies over the menu's %s at "
+                                            "(%g %g %g %g)"
+                                            % (scene, path, x0, y0, x1, y1, menu_path, mx0, my0, mx1, my1)))
     return problems
 
 
@@ -212,32 +216,33 @@ def check_shell(tree, table, text_ids, font_names):
     materials = read_resource_list(tree, paths.CURSOR_RESOURCES)
     names = [c.tag for c in cursors]
     if not names or names[0] != "default" or "click" not in names:
-        problems.append("%s: cursors %r: \"default\" must come first, and \"click\" must be there"
-                        % (paths.CURSOR_LIST, names))
+        problems.append(Problem("cursor-list", "%s: cursors %r: \"default\" must come first, and \"click\" must be "
+                                "there" % (paths.CURSOR_LIST, names)))
     for cursor in cursors:
         for attribute in ("size", "offset"):
             value = cursor.get(attribute)
             if (value is not None or attribute == "size") and not TWO_NUMBERS.match(value or ""):
-                problems.append("%s: cursor %s: %s %r is not two numbers" % (paths.CURSOR_LIST, cursor.tag,
-                                                                              attribute, value))
+                problems.append(Problem("cursor-list", "%s: cursor %s: %s %r is not two numbers"
+                                        % (paths.CURSOR_LIST, cursor.tag, attribute, value)))
         texture = materials.get("ui/cursors/" + cursor.tag)
         if texture not in table:
-            problems.append("%s: cursor %s has no material with a texture of the table" % (paths.CURSOR_LIST,
-                                                                                          cursor.tag))
+            problems.append(Problem("cursor-material", "%s: cursor %s has no material with a texture of the table"
+                                    % (paths.CURSOR_LIST, cursor.tag)))
     sounds = tree.xml(paths.GUI_SOUNDS)
     for name in GUI_SOUND_NAMES:
         if sounds.find(name) is None:
-            problems.append("%s: no %s" % (paths.GUI_SOUNDS, name))
+            problems.append(Problem("gui-sounds", "%s: no %s" % (paths.GUI_SOUNDS, name)))
     for sound in sounds:
         file_name = sound.get("file_name", "")
         head = tree.read(file_name)[:12] if file_name and tree.exists(file_name) else b""
         if not (head[:4] == b"RIFF" and head[8:12] == b"WAVE") and head[:4] != b"OggS":
-            problems.append("%s: %s: %r is not a sound file" % (paths.GUI_SOUNDS, sound.tag, file_name))
+            problems.append(Problem("gui-sounds",
+                                    "%s: %s: %r is not a sound file" % (paths.GUI_SOUNDS, sound.tag, file_name)))
     distributor = tree.xml(paths.DISTRIBUTOR).find("distributor")
     if distributor is None or not re.match(r"^[A-Za-z0-9_ -]{1,64}$", distributor.get("name", "")):
-        problems.append("%s: no distributor name of 1 to 64 plain letters" % paths.DISTRIBUTOR)
+        problems.append(Problem("distributor", "%s: no distributor name of 1 to 64 plain letters" % paths.DISTRIBUTOR))
     if not tree.exists(paths.MORE_GAMES) or not re.search(rb"(?m)^URL=https?://\S+\r?$", tree.read(paths.MORE_GAMES)):
-        problems.append("%s: no http or https URL line" % paths.MORE_GAMES)
+        problems.append(Problem("more-games", "%s: no http or https URL line" % paths.MORE_GAMES))
 
     logos = 0
     for number in range(10):
@@ -246,14 +251,14 @@ def check_shell(tree, table, text_ids, font_names):
             logos += 1
             with Image.open(tree.disk(name + ".jpg")) as picture:
                 if picture.format != "JPEG" or picture.size != LOGO_SIZE:
-                    problems.append("%s.jpg: a %s of %dx%d, not a 1024x1024 JPEG" % ((name, picture.format)
-                                                                                  + picture.size))
+                    problems.append(Problem("logo-picture", "%s.jpg: a %s of %dx%d, not a 1024x1024 JPEG"
+                                            % ((name, picture.format) + picture.size)))
         elif tree.exists(name + ".ogv"):
             logos += 1
             if tree.read(name + ".ogv")[:4] != b"OggS":
-                problems.append("%s.ogv is not an Ogg file" % name)
+                problems.append(Problem("video-file", "%s.ogv is not an Ogg file" % name))
             elif not tree.exists(name + ".vkf"):
-                problems.append("%s.ogv has no key-frame index" % name)
+                problems.append(Problem("video-file", "%s.ogv has no key-frame index" % name))
             else:
                 check_key_frame_index(tree, name + ".ogv", name + ".vkf")
         small = paths.small_logo(number) + ".xml"
@@ -261,17 +266,17 @@ def check_shell(tree, table, text_ids, font_names):
             logo = tree.xml(small).find("logo")
             given = [logo.get(a) is not None for a in ("min_point", "max_point", "link")] if logo is not None else []
             if any(given) != all(given):
-                problems.append("%s: min_point, max_point and link go together" % small)
+                problems.append(Problem("small-logo", "%s: min_point, max_point and link go together" % small))
     if not logos:
-        problems.append("no start-up logo under %s" % paths.LOGOS)
+        problems.append(Problem("logo-present", "no start-up logo under %s" % paths.LOGOS))
 
     for text_id, text in text_ids.items():
         if re.match(r"^credits/block_[0-9]+/image$", text_id) and paths.data_path(paths.LOGOS, text) not in table:
-            problems.append("text %s: picture %s is not in the texture table" % (text_id,
-                                                                                paths.data_path(paths.LOGOS, text)))
+            problems.append(Problem("credits-picture", "text %s: picture %s is not in the texture table"
+                                    % (text_id, paths.data_path(paths.LOGOS, text))))
     for font in SHELL_FONTS:
         if font not in font_names:
-            problems.append("%s: no font %r" % (paths.FONT_LIST, font))
+            problems.append(Problem("font-named", "%s: no font %r" % (paths.FONT_LIST, font)))
 
 
 # The GUI scene's mounting windows and the menu's score label, which the
@@ -300,7 +305,8 @@ def check_menus(tree, table, text_ids, font_names, resolver):
     # The common and close-up lists are the places' (checked with the levels).
     for listed in (paths.GUI_RESOURCES,) + paths.MAIN_MENU_RESOURCES + paths.LATER_RESOURCES:
         if not tree.exists(listed):
-            problems.append("%s: the game loads this resource list, but it is missing" % listed)
+            problems.append(Problem("resource-list-present",
+                                    "%s: the game loads this resource list, but it is missing" % listed))
     for scene, lists, wanted in ((paths.GUI_SCENE, paths.GUI_RESOURCES, GUI_MOUNT_LAYERS + GUI_WINDOW_LAYERS),
                                  (paths.MAIN_MENU_SCENE, paths.MAIN_MENU_RESOURCES,
                                   (MENU_SCORE_LAYER,) + MENU_WINDOW_LAYERS)):
@@ -315,10 +321,12 @@ def check_menus(tree, table, text_ids, font_names, resolver):
             for name in path.split("/"):
                 layer = layer.find(name) if layer is not None else None
             if layer is None:
-                problems.append("%s: the program looks up layer %s, which is missing" % (scene, path))
+                problems.append(Problem("program-layer",
+                                        "%s: the program looks up layer %s, which is missing" % (scene, path)))
             elif path in PROGRAM_WRITTEN_LABELS and layer.get("text"):
-                problems.append("%s: layer %s shows %s before the program writes it, with no visitor chosen"
-                                % (scene, path, layer.get("text")))
+                problems.append(Problem("program-written-label",
+                                        "%s: layer %s shows %s before the program writes it, with no visitor chosen"
+                                        % (scene, path, layer.get("text"))))
         if scene == paths.MAIN_MENU_SCENE:
             problems.extend(menu_button_problems(scene, root.find("layers")))
 
@@ -326,7 +334,8 @@ def check_menus(tree, table, text_ids, font_names, resolver):
 def story_problems(where, lines):
     """The lines of the guide or the diary that name a thing, a place or a
     use the game does not have."""
-    return ["%s: %s" % (where, problem) for line in lines for problem in story.line_problems(line)]
+    return [Problem("story-true", "%s: %s" % (where, problem))
+            for line in lines for problem in story.line_problems(line)]
 
 
 def diary_order_problems(diary):
@@ -337,8 +346,8 @@ def diary_order_problems(diary):
     for n, (title, lines) in enumerate(diary_map.DIARY_PAGES, 1):
         for k in range(1, len(lines) + 1):
             if "line_%d" % k not in moves:
-                problems.append("%s: no animation line_%d puts an entry of %s on its line %d"
-                                % (diary_map.DIARY_SCENE, k, title, k))
+                problems.append(Problem("diary-order", "%s: no animation line_%d puts an entry of %s on its line %d"
+                                        % (diary_map.DIARY_SCENE, k, title, k)))
     return problems
 
 
@@ -367,9 +376,11 @@ def check_diary_and_map(tree, table, text_ids, font_names, resolver):
             for slot in tree.xml(slots):
                 for name in ("opened_picture", "scene_name_label"):
                     if layers.find("root_container/%s/slot/%s" % (slot.tag, name)) is None:
-                        problems.append("%s: slot %s has no layer %s in %s" % (slots, slot.tag, name, scene))
+                        problems.append(Problem("program-layer",
+                                                "%s: slot %s has no layer %s in %s" % (slots, slot.tag, name, scene)))
                 if "gameplay/map/location_titles/" + slot.get("name", "") not in text_ids:
-                    problems.append("%s: slot %s: place %r has no title" % (slots, slot.tag, slot.get("name")))
+                    problems.append(Problem("map-slot-title",
+                                            "%s: slot %s: place %r has no title" % (slots, slot.tag, slot.get("name"))))
         except (FormatError, OSError) as error:
             tree.report(error)
 
@@ -390,33 +401,35 @@ def check_hud(tree, table, text_ids, font_names, resolver):
         for name in path.split("/"):
             layer = layer.find(name) if layer is not None else None
         if layer is None:
-            problems.append("%s: the level looks up layer %s, which is missing" % (hud.HUD_SCENE, path))
+            problems.append(Problem("program-layer",
+                                    "%s: the level looks up layer %s, which is missing" % (hud.HUD_SCENE, path)))
     shaders = read_resource_list(tree, hud.HUD_RESOURCES)
     for p in hud.GAME_PICTURES:
         if p.shader not in shaders:
-            problems.append("%s: the level's widgets draw %s, which is not listed" % (hud.HUD_RESOURCES, p.shader))
+            problems.append(Problem("hud-materials", "%s: the level's widgets draw %s, which is not listed"
+                                    % (hud.HUD_RESOURCES, p.shader)))
     for item in tree.xml(hud.SCORE_FILE):
         if not item.get("name") or not (item.get("points") or "").isdigit():
-            problems.append("%s: %s needs a name and its points" % (hud.SCORE_FILE, item.tag))
+            problems.append(Problem("score-file", "%s: %s needs a name and its points" % (hud.SCORE_FILE, item.tag)))
         if item.tag == "plate" and hud.PLATE_TEXT + (item.get("name") or "") not in text_ids:
-            problems.append("%s: the plate %s has no text %s" % (hud.SCORE_FILE, item.get("name"),
-                                                                 hud.PLATE_TEXT + (item.get("name") or "")))
+            problems.append(Problem("score-file", "%s: the plate %s has no text %s"
+                                    % (hud.SCORE_FILE, item.get("name"), hud.PLATE_TEXT + (item.get("name") or ""))))
     for setting in tree.xml(hud.SCORE_SETTINGS).iter("popup_displacement"):
         if setting.get("value") is None:
-            problems.append("%s: popup_displacement needs its value" % hud.SCORE_SETTINGS)
+            problems.append(Problem("score-settings", "%s: popup_displacement needs its value" % hud.SCORE_SETTINGS))
     for clip in (hud.PENALTY_VIDEO, hud.PENALTY_ALPHA_VIDEO):
         index = clip[:-len(".ogv")] + ".vkf"
         if not tree.exists(clip) or not tree.exists(index):
-            problems.append("%s or its index is missing" % clip)
+            problems.append(Problem("video-file", "%s or its index is missing" % clip))
         else:
             check_key_frame_index(tree, clip, index)
     for text_id in (hud.ITEMS_LIST_TEXT, hud.POPUP_TEXT, hud.DESCRIPTION_TITLE, "solyanka/data"):
         if text_id not in text_ids:
-            problems.append("the HUD's text %s is in no texts file" % text_id)
+            problems.append(Problem("text-named", "the HUD's text %s is in no texts file" % text_id))
     if not is_plain(text_ids.get("solyanka/filename", "")):
-        problems.append("solyanka/filename must be a plain file name")
+        problems.append(Problem("solyanka-filename", "solyanka/filename must be a plain file name"))
     if not any(i.startswith("gameplay/comments/rapid_clicks/") for i in text_ids):
-        problems.append("gameplay/comments/rapid_clicks has no comment")
+        problems.append(Problem("text-named", "gameplay/comments/rapid_clicks has no comment"))
 
 
 def check_extras(tree, text_ids):
@@ -426,44 +439,45 @@ def check_extras(tree, text_ids):
     for n in range(len(extras.TRACK_TITLES)):
         for data_path in (extras.track_file(n), paths.data_path(extras.MUSIC, "track_%d.ogg" % n)):
             if not tree.exists(data_path) or tree.read(data_path)[:4] != b"OggS":
-                problems.append("%s is not an Ogg file" % data_path)
+                problems.append(Problem("extras-tracks", "%s is not an Ogg file" % data_path))
         text_id = "main_menu/bonus_content/music/track_%d" % n
         if text_id not in text_ids:
-            problems.append("text id %s is in no texts file" % text_id)
+            problems.append(Problem("text-named", "text id %s is in no texts file" % text_id))
     for n in (1, 2):
         if not tree.exists(paths.data_path(extras.CONCEPTS, "concept_%d.jpg" % n)):
-            problems.append("concept picture %d is missing" % n)
+            problems.append(Problem("extras-pictures", "concept picture %d is missing" % n))
     for kind in extras.WALLPAPER_SIZES:
         data_path = paths.data_path(extras.WALLPAPERS, "wallpaper_%d_1.bmp" % kind)
         if not tree.exists(data_path) or tree.read(data_path)[:2] != b"BM":
-            problems.append("%s is not a BMP picture" % data_path)
+            problems.append(Problem("extras-pictures", "%s is not a BMP picture" % data_path))
     saver = tree.disk(extras.SCREENSAVER)
     if not os.path.isdir(saver) or os.listdir(saver):
-        problems.append("%s must be an empty folder" % extras.SCREENSAVER)
+        problems.append(Problem("screensaver-folder", "%s must be an empty folder" % extras.SCREENSAVER))
     # The extra boards are mahjong layouts, checked with mahjong.
 
     data = tree.read(extras.GUIDE) if tree.exists(extras.GUIDE) else b""
     if data[:2] != b"\xff\xfe":
-        problems.append("%s is not UTF-16LE with its mark" % extras.GUIDE)
+        problems.append(Problem("guide-file", "%s is not UTF-16LE with its mark" % extras.GUIDE))
         return
     try:
         root = ET.fromstring(data[2:].decode("utf-16-le").split("?>", 1)[1])
     except (ET.ParseError, IndexError) as error:
-        problems.append("%s: %s" % (extras.GUIDE, error))
+        problems.append(Problem("guide-file", "%s: %s" % (extras.GUIDE, error)))
         return
     guide = root.find("guide")
     chapters = guide.findall("chapter") if guide is not None else []
     if len(chapters) < 2:
-        problems.append("%s: fewer than two chapters" % extras.GUIDE)
+        problems.append(Problem("guide-chapters", "%s: fewer than two chapters" % extras.GUIDE))
     missing = set()
     for chapter in chapters:
         if not (chapter.findtext("h2") or "").strip():
-            problems.append("%s: a chapter without its title" % extras.GUIDE)
+            problems.append(Problem("guide-chapters", "%s: a chapter without its title" % extras.GUIDE))
         problems += story_problems(extras.GUIDE, [item.text or "" for item in chapter.iter("li")])
         for image in chapter.iter("img"):
             name = image.get("src", "")
             if not re.match(r"^[A-Za-z0-9_.-]+$", name) or name in (".", ".."):
-                problems.append("%s: screenshot %r is not a plain file name" % (extras.GUIDE, name))
+                problems.append(Problem("guide-screenshots",
+                                        "%s: screenshot %r is not a plain file name" % (extras.GUIDE, name)))
                 continue
             data_path = paths.data_path(extras.SCREENS, name)
             if not tree.exists(data_path):
@@ -471,8 +485,8 @@ def check_extras(tree, text_ids):
                 continue
             with Image.open(tree.disk(data_path)) as picture:
                 if picture.size != extras.SCREENSHOT_TEXTURE_SIZE:
-                    problems.append("%s is %dx%d, not %dx%d" % ((data_path,) + picture.size
-                                                                + extras.SCREENSHOT_TEXTURE_SIZE))
+                    problems.append(Problem("guide-screenshot-size", "%s is %dx%d, not %dx%d"
+                                            % ((data_path,) + picture.size + extras.SCREENSHOT_TEXTURE_SIZE)))
     if missing != {extras.MISSING_SCREENSHOT}:
-        problems.append("%s: missing screenshots %r, expected only %r" % (extras.GUIDE, sorted(missing),
-                                                                           extras.MISSING_SCREENSHOT))
+        problems.append(Problem("guide-screenshots", "%s: missing screenshots %r, expected only %r"
+                                % (extras.GUIDE, sorted(missing), extras.MISSING_SCREENSHOT)))
