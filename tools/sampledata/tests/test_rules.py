@@ -17,7 +17,7 @@ from validation.base import FormatError, Tree, problem_of, resolve_data_path  # 
 from validation.game import resolve_game  # noqa: E402
 from validation.rules import RULES  # noqa: E402
 from validation.scenes import check_layout, resolve_scene  # noqa: E402
-from validation import shell  # noqa: E402
+from validation import look, shell  # noqa: E402
 
 import test_validate as fixtures  # noqa: E402
 
@@ -241,6 +241,35 @@ def guide(chapters='<chapter><li>A line</li><img src="..\\x"/><img src="wide.jpg
         wide.getvalue()})
 
 
+def search(**planted):
+    return lambda: fixtures.TheLookTest().search(**planted)
+
+
+# A close-up's frame and title, with a board inside.
+FRAME, TITLE = (224, 128, 848, 640), (300, 588, 772, 628)
+BOARD = ("board", (388, 228, 686, 565))
+
+
+def board(*pieces):
+    return lambda: validate.board_problems("seal", FRAME, TITLE, list(pieces))
+
+
+def drawn(*layers):
+    """(path, element, box, picture) of each layer given as (element, box,
+    whether it draws an opaque picture), in drawing order."""
+    from PIL import Image
+    out = []
+    for text, box, draws in layers:
+        layer = ET.fromstring(text)
+        out.append((layer.tag, layer, box, Image.new("RGBA", (8, 8), (200, 0, 0, 255)) if draws else None))
+    return out
+
+
+# A small thing drawn on the middle of a large one.
+ON_A_TABLE = ('<table/>', (0, 0, 200, 200), True)
+SMALL = (90, 90, 110, 110)
+
+
 def skip_replay(orders, hold):
     return lambda: fixtures.SkipReplayTest().problems(orders, hold)
 
@@ -357,6 +386,38 @@ ROWS = {
     "guide-chapters": guide(),
     "guide-screenshots": guide(),
     "guide-screenshot-size": guide(),
+
+    "search-clutter": search(clutter=5),
+    "search-object-drawn": search(listed_picture=fixtures.thing(colours=4)),
+    "search-playable": search(listed_at=((300, 100), (600, 400))),
+    "search-nothing-behind": search(behind=(312, 400)),
+    "search-uncovered": search(over=(302, 402)),
+    "frame-drawn": checked(lambda tree: look.check_close_up_frame(tree, "data\\c.xml", {}),
+                           {"data\\c.xml": "<c><layers><frame/></layers></c>"}),
+    "frame-on-screen": lambda: validate.screen_problems("c", (100, 90, 896, 704), (204, 652, 820, 692)),
+    "notice-clear": lambda: validate.screen_problems("c", FRAME, TITLE, [BOARD],
+                                                     [("the score plate", (384, 560, 640, 624))]),
+    "title-strip-clear": lambda: validate.title_strip_problems("c", FRAME, TITLE, [("hinge", (228, 590, 290, 640))]),
+    "piece-in-frame": board(BOARD, ("token", (400, 124, 464, 188))),
+    "pieces-below-title": board(BOARD, ("token", (500, 560, 564, 624))),
+    "board-centred": board(("board", (250, 200, 650, 560))),
+    "hud-in-front": checked(lambda tree: look.check_notices_above(tree, "p", "data\\p.xml"), {
+        "data\\p.xml": "<p><layers><a/><b/><c/></layers></p>",
+        __import__("hud").HUD_SCENE: "<h><layers><left_part_parent/></layers></h>"}),
+    "taker-drawn": lambda: look.taker_problems("s", drawn(('<ring/>', SMALL, False)), {"ring": "takes the lens"}),
+    "taker-on-top": lambda: look.taker_problems("s", drawn(('<ring/>', SMALL, True), ('<cloth/>', SMALL, True)),
+                                                {"ring": "takes the lens"}),
+    "click-answered": lambda: look.click_answer_problems("s", drawn(ON_A_TABLE), set(), False),
+    "one-click-one-thing": lambda: look.double_click_problems(
+        "s", drawn(('<door type="button"/>', SMALL, False), ('<vase comment="c"/>', SMALL, True)), set(), False),
+    "item-answered": lambda: look.item_answer_problems("s", drawn(('<vase comment="c"/>', SMALL, True)), set(), True),
+    "zone-covers-thing": lambda: look.zone_area_problems(
+        "s", drawn(ON_A_TABLE, ('<ring accepts_items="lens"/>', SMALL, True))),
+    "opener-covers-thing": lambda: look.opener_area_problems(
+        "s", drawn(ON_A_TABLE, ('<plate/>', SMALL, True)), {}, {"plate": "sub_dial"}),
+    "zone-reach": lambda: look.zone_reach_problems("s", drawn(
+        ('<chart_table accepts_items="chart"/>', (0, 0, 100, 100), True),
+        ('<telescope accepts_items="lens"/>', (110, 0, 210, 100), True)), {("chart", "telescope")}),
 
     "held-rock-in-front": lambda: validate.held_rock_problems("weights", HELD_ROCKS),
     "fitted-item-shown": lambda: validate.fitted_problems("cabinet", {"lock"}, {"ON_USE_part_ON_lock": ["fitted"]},

@@ -53,8 +53,9 @@ def search_problems(place, pictures):
     listed = [p for p in pictures if p.listed]
     clutter = len(pictures) - len(listed)
     if clutter < CLUTTER_PER_OBJECT * len(listed):
-        problems.append("%s: %d pictures besides the %d listed objects, fewer than %d for each" % (
-            place, clutter, len(listed), CLUTTER_PER_OBJECT))
+        problems.append(Problem("search-clutter", "%s: %d pictures besides the %d listed objects, fewer than %d for "
+                                                  "each" % (
+            place, clutter, len(listed), CLUTTER_PER_OBJECT)))
     screen = np.zeros((SCREEN[1], SCREEN[0]), np.int32)
     # Which picture is on top at each pixel: its index plus one.
     for n, picture in enumerate(pictures):
@@ -70,24 +71,26 @@ def search_problems(place, pictures):
         opaque = pixels[:, :, 3] >= 128
         colours = len(np.unique(pixels[opaque][:, :3], axis=0)) if opaque.any() else 0
         if opaque.all() or colours < LEAST_COLOURS:
-            problems.append("%s: the picture of %s is a flat box (%s, %d colours), not a thing to search for" % (
-                place, picture.name, "no transparent pixel" if opaque.all() else "transparent pixels", colours))
+            problems.append(Problem("search-object-drawn", "%s: the picture of %s is a flat box (%s, %d colours), not "
+                                                           "a thing to search for" % (
+                place, picture.name, "no transparent pixel" if opaque.all() else "transparent pixels", colours)))
         x0, y0, x1, y1 = picture.box()
         if x0 < PLAYABLE[0] or y0 < PLAYABLE[1] or x1 > PLAYABLE[2] or y1 > PLAYABLE[3]:
-            problems.append("%s: %s at (%d %d %d %d) leaves the playable area" % (place, picture.name, x0, y0, x1, y1))
+            problems.append(Problem("search-playable", "%s: %s at (%d %d %d %d) leaves the playable area"
+                                    % (place, picture.name, x0, y0, x1, y1)))
             continue
         for other in pictures[:n]:
             u0, v0, u1, v1 = other.box()
             behind = max(0, min(x1, u1) - max(x0, u0)) * max(0, min(y1, v1) - max(y0, v0))
             if not other.listed and behind > MOST_BEHIND * (x1 - x0) * (y1 - y0):
-                problems.append("%s: %s lies behind %s, taking %d%% of its box" % (
-                    place, other.name, picture.name, round(100 * behind / ((x1 - x0) * (y1 - y0)))))
+                problems.append(Problem("search-nothing-behind", "%s: %s lies behind %s, taking %d%% of its box" % (
+                    place, other.name, picture.name, round(100 * behind / ((x1 - x0) * (y1 - y0))))))
         mask = picture.mask()
         shown = int((screen[y0:y1, x0:x1][mask] == n + 1).sum())
         total = max(1, int(mask.sum()))
         if 1.0 - shown / total > MOST_COVERED:
-            problems.append("%s: %s is %d%% covered by other pictures" % (place, picture.name,
-                                                                         round(100 * (1 - shown / total))))
+            problems.append(Problem("search-uncovered", "%s: %s is %d%% covered by other pictures"
+                                    % (place, picture.name, round(100 * (1 - shown / total)))))
     return problems
 
 
@@ -118,16 +121,19 @@ def screen_problems(scene, frame, title, pieces=(), notices=()):
     box))."""
     problems = []
     if frame[0] + FRAME_RIM < PLAYABLE[0] - 0.5 or frame[2] - FRAME_RIM > PLAYABLE[2] + 0.5:
-        problems.append("%s: its frame (%g %g %g %g) runs under the HUD's side panels (%g to %g)" % (
-            scene, *frame, PLAYABLE[0], PLAYABLE[2]))
+        problems.append(Problem("frame-on-screen", "%s: its frame (%g %g %g %g) runs under the HUD's side panels (%g "
+                                                   "to %g)" % (
+            scene, *frame, PLAYABLE[0], PLAYABLE[2])))
     # The strip covers what is under it as it shows: the frame's top rim
     # too, and so the title.
     if frame[3] > PLAYABLE[3] + 0.5:
-        problems.append("%s: its frame (%g %g %g %g) reaches into the comment strip (from %g)" % (
-            scene, *frame, PLAYABLE[3]))
+        problems.append(Problem("frame-on-screen", "%s: its frame (%g %g %g %g) reaches into the comment strip (from "
+                                                   "%g)" % (
+            scene, *frame, PLAYABLE[3])))
     elif title and title[3] > PLAYABLE[3] + 0.5:
-        problems.append("%s: its title (%g %g %g %g) reaches into the comment strip (from %g)" % (
-            scene, *title, PLAYABLE[3]))
+        problems.append(Problem("frame-on-screen", "%s: its title (%g %g %g %g) reaches into the comment strip (from "
+                                                   "%g)" % (
+            scene, *title, PLAYABLE[3])))
     # A piece past the frame's rim is reported as that, by the board's check.
     inner = (frame[0] + FRAME_RIM, frame[1] + FRAME_RIM, frame[2] - FRAME_RIM, frame[3] - FRAME_RIM)
     under = ([("its title", title)] if title else []) + [
@@ -138,9 +144,9 @@ def screen_problems(scene, frame, title, pieces=(), notices=()):
                    if min(x1, box[2]) - max(x0, box[0]) > 0.5 and min(y1, box[3]) - max(y0, box[1]) > 0.5]
         if covered:
             name, box = covered[0]
-            problems.append("%s: %s (%g %g %g %g) stands over %s (%g %g %g %g)%s" % (
+            problems.append(Problem("notice-clear", "%s: %s (%g %g %g %g) stands over %s (%g %g %g %g)%s" % (
                 scene, notice, x0, y0, x1, y1, name, *box,
-                " and %d more of its pieces" % (len(covered) - 1) if len(covered) > 1 else ""))
+                " and %d more of its pieces" % (len(covered) - 1) if len(covered) > 1 else "")))
     return problems
 
 
@@ -152,8 +158,9 @@ def title_strip_problems(scene, frame, title, props):
     problems = []
     for name, (x0, y0, x1, y1) in props:
         if (y0 < title[3] - 0.5 and y1 > title[1] + 0.5 and x0 < frame[2] - 0.5 and x1 > frame[0] + 0.5):
-            problems.append("%s: %s at (%g %g %g %g) stands in the strip of its title (%g %g %g %g)" % (
-                scene, name, x0, y0, x1, y1, *title))
+            problems.append(Problem("title-strip-clear", "%s: %s at (%g %g %g %g) stands in the strip of its title (%g "
+                                                         "%g %g %g)" % (
+                scene, name, x0, y0, x1, y1, *title)))
     return problems
 
 
@@ -166,23 +173,25 @@ def board_problems(scene, frame, title, pieces):
     inner = (frame[0] + FRAME_RIM, frame[1] + FRAME_RIM, frame[2] - FRAME_RIM, frame[3] - FRAME_RIM)
     for name, (x0, y0, x1, y1) in pieces:
         if x0 < inner[0] - 0.5 or y0 < inner[1] - 0.5 or x1 > inner[2] + 0.5 or y1 > inner[3] + 0.5:
-            problems.append("%s: %s at (%g %g %g %g) runs past its frame (%g %g %g %g)" % (
-                scene, name, x0, y0, x1, y1, *frame))
+            problems.append(Problem("piece-in-frame", "%s: %s at (%g %g %g %g) runs past its frame (%g %g %g %g)" % (
+                scene, name, x0, y0, x1, y1, *frame)))
         elif title and x0 < title[2] - 0.5 and x1 > title[0] + 0.5 and y0 < title[3] - 0.5 and y1 > title[1] + 0.5:
-            problems.append("%s: %s at (%g %g %g %g) lies over the title (%g %g %g %g)" % (
-                scene, name, x0, y0, x1, y1, *title))
+            problems.append(Problem("pieces-below-title", "%s: %s at (%g %g %g %g) lies over the title (%g %g %g %g)"
+                                    % (scene, name, x0, y0, x1, y1, *title)))
         elif title and y0 >= title[3] - 0.5:
             # Every board's title stands at its top.
-            problems.append("%s: %s at (%g %g %g %g) stands above the title (%g %g %g %g)" % (
-                scene, name, x0, y0, x1, y1, *title))
+            problems.append(Problem("pieces-below-title", "%s: %s at (%g %g %g %g) stands above the title (%g %g %g "
+                                                          "%g)" % (
+                scene, name, x0, y0, x1, y1, *title)))
     # Centred once every piece is in: one past the frame says it already.
     if pieces and not problems:
         left = min(box[0] for _, box in pieces)
         right = max(box[2] for _, box in pieces)
         off = (left + right) / 2 - (frame[0] + frame[2]) / 2
         if abs(off) > OFF_MIDDLE:
-            problems.append("%s: its pieces (%g to %g) stand %+g off the middle of the frame (%g to %g)" % (
-                scene, left, right, off, frame[0], frame[2]))
+            problems.append(Problem("board-centred", "%s: its pieces (%g to %g) stand %+g off the middle of the frame "
+                                                     "(%g to %g)" % (
+                scene, left, right, off, frame[0], frame[2])))
     return problems
 
 
@@ -294,7 +303,7 @@ def check_close_up_frame(tree, scene_path, shaders, notices=()):
     visit(section, origin, "")
     frame = drawn.pop("frame", None)
     if frame is None:
-        tree.problems.append("%s: its frame draws nothing" % scene_path)
+        tree.problem("frame-drawn", "%s: its frame draws nothing" % scene_path)
         return
     layers = [(n, b) for n, b in drawn.items() if n.split("/")[0] not in CLOSE_UP_OWN_LAYERS]
     # A stub's board is the tests' stand-in, passed by its button, not one
@@ -378,7 +387,7 @@ def check_notices_above(tree, place, scene_path):
     deepest = max(place_steps.values(), default=0)
     for notice in HUD_NOTICES:
         if notice in hud_steps and hud_steps[notice] + 1 <= deepest:
-            tree.problems.append("%s: the HUD's %s stands behind the place's layers (step %d of %d)"
+            tree.problem("hud-in-front", "%s: the HUD's %s stands behind the place's layers (step %d of %d)"
                                  % (place, notice, hud_steps[notice] + 1, deepest))
 
 
@@ -430,14 +439,14 @@ def taker_problems(scene, drawn, takers):
         # must still stand round it.
         shown = _opaque_box(picture, box) if picture is not None else None
         if not shown or not (shown[0] <= middle[0] <= shown[2] and shown[1] <= middle[1] <= shown[3]):
-            problems.append("%s: %s, which %s, draws nothing at its middle (%g %g)" % (
-                scene, path, takers[path], *middle))
+            problems.append(Problem("taker-drawn", "%s: %s, which %s, draws nothing at its middle (%g %g)" % (
+                scene, path, takers[path], *middle)))
             continue
         over = [other for other, _, other_box, other_picture in drawn[n + 1:]
                 if _opaque_at(other_picture, other_box, middle)]
         if over:
-            problems.append("%s: %s, which %s, lies under %s at its middle (%g %g)" % (
-                scene, path, takers[path], over[-1], *middle))
+            problems.append(Problem("taker-on-top", "%s: %s, which %s, lies under %s at its middle (%g %g)" % (
+                scene, path, takers[path], over[-1], *middle)))
     return problems
 
 
@@ -526,7 +535,8 @@ def click_answer_problems(scene, drawn, clicked, search):
         if element.get("enabled") == "0" and any(_answers_click(e, clicked, search) for _, e, _, _ in
                                                   _under(drawn, n, middle)):
             continue
-        problems.append("%s: %s looks clickable but a click on it says nothing and does nothing" % (scene, path))
+        problems.append(Problem("click-answered", "%s: %s looks clickable but a click on it says nothing and does "
+                                                  "nothing" % (scene, path)))
     return problems
 
 
@@ -551,8 +561,9 @@ def double_click_problems(scene, drawn, clicked, search):
                 continue
             if min(box[2], over_box[2]) - max(box[0], over_box[0]) > 0 and \
                     min(box[3], over_box[3]) - max(box[1], over_box[1]) > 0:
-                problems.append("%s: %s lies over the button %s: a click where they meet does two things"
-                                % (scene, over_path, path))
+                problems.append(Problem("one-click-one-thing", "%s: %s lies over the button %s: a click where they "
+                                                               "meet does two things"
+                                % (scene, over_path, path)))
     return problems
 
 
@@ -568,8 +579,9 @@ def item_answer_problems(scene, drawn, clicked, place):
         own = bool(element.get("comment")) or element.tag in clicked
         thing = own or (place and (_draws(picture, box) or element.get("type") == "button"))
         if thing and element.get("accepts_items") is None:
-            problems.append("%s: %s hands an item offered to it back without a word: it is no drop zone"
-                            % (scene, path))
+            problems.append(Problem("item-answered", "%s: %s hands an item offered to it back without a word: it is no "
+                                                     "drop zone"
+                            % (scene, path)))
     return problems
 
 
@@ -588,8 +600,9 @@ def zone_area_problems(scene, drawn):
             continue
         for under_path, under, _, small in _things_under(drawn, n):
             if small and under.get("accepts_items") is None:
-                problems.append("%s: %s takes items on a small part of %s, whose picture answers none"
-                                % (scene, path, under_path))
+                problems.append(Problem("zone-covers-thing", "%s: %s takes items on a small part of %s, whose picture "
+                                                             "answers none"
+                                % (scene, path, under_path)))
     return problems
 
 
@@ -625,8 +638,9 @@ def opener_area_problems(scene, drawn, bodies, openers):
                 if top and (top[0] == path or ('"_open_subscreen", "%s"' % close_up in body
                                                and "_show_comment" not in body)):
                     continue
-                problems.append("%s: %s opens %s from a small part of %s's picture: a click on the rest of it "
-                                "(%s) does not" % (scene, path, close_up, under_path, top[0] if top else "nothing"))
+                problems.append(Problem("opener-covers-thing", "%s: %s opens %s from a small part of %s's picture: a "
+                                                               "click on the rest of it "
+                                "(%s) does not" % (scene, path, close_up, under_path, top[0] if top else "nothing")))
                 break
             break
     return problems
@@ -664,8 +678,9 @@ def zone_reach_problems(scene, drawn, words):
                 if other_path == path or item in (other.get("accepts_items") or "").split("|"):
                     break
                 if (item, other.tag) in words:
-                    problems.append("%s: %s let go on %s, which takes it, is answered by %s's words"
-                                    % (scene, item, path, other_path))
+                    problems.append(Problem("zone-reach", "%s: %s let go on %s, which takes it, is answered by %s's "
+                                                          "words"
+                                    % (scene, item, path, other_path)))
                     break
     return problems
 

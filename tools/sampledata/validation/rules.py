@@ -106,6 +106,32 @@ RULE_LIST = [
     ("guide-screenshots", "the strategy guide's screenshots have plain names and all are there but the one left out"),
     ("guide-screenshot-size", "the strategy guide's screenshots are pictures of its screenshot textures' size"),
 
+    # The look of a search, of a close-up and of a place, and the answers its things give.
+    ("search-clutter", "a search has three other pictures or more for each object its list names"),
+    ("search-object-drawn", "an object a search lists is a shaded thing on a clear ground, not a flat box"),
+    ("search-playable", "an object a search lists lies where a click reaches it"),
+    ("search-nothing-behind", "no picture right behind an object a search lists takes much of its box"),
+    ("search-uncovered", "an object a search lists is mostly in sight, not under other pictures"),
+    ("frame-drawn", "a close-up's frame draws a picture"),
+    ("frame-on-screen", "a close-up's frame stands between the HUD's side panels, and it and its title below the "
+                        "comment strip"),
+    ("notice-clear", "nothing that shows over a close-up (its captions, the HUD's plates, toast and dialog) stands "
+                     "over its title or a piece of its board"),
+    ("title-strip-clear", "a close-up's props stand clear of its title's strip"),
+    ("piece-in-frame", "a puzzle's pieces lie within its frame's rim"),
+    ("pieces-below-title", "a puzzle's pieces lie below its title, clear of it"),
+    ("board-centred", "a puzzle's pieces together stand in the middle of its frame from side to side"),
+    ("hud-in-front", "the HUD's panels and notices stand in front of every layer of a place"),
+    ("taker-drawn", "a layer that takes an item or leads on draws its picture at its middle"),
+    ("taker-on-top", "nothing is drawn over the middle of a layer that takes an item or leads on"),
+    ("click-answered", "everything a place draws answers a click, or lies on something that does"),
+    ("one-click-one-thing", "nothing that answers a click of its own lies over a button"),
+    ("item-answered", "everything that answers a click where the bar is answers an item offered to it too"),
+    ("zone-covers-thing", "a drop zone on a small part of a thing leaves no rest of it that answers no item"),
+    ("opener-covers-thing", "an opener on a small part of a thing leaves no rest of it that opens nothing"),
+    ("zone-reach", "an item let go on the middle of the drop zone that takes it is not answered by a neighbour's "
+                   "words"),
+
     # The puzzles' boards and pieces as a player sees them.
     ("held-rock-in-front", "a rock a claw holds is drawn in front of the arm that holds it"),
     ("fitted-item-shown", "each variable an item's use on a close-up's drop zone sets plays a look of that close-up"),
