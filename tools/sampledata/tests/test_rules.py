@@ -14,10 +14,10 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import paths  # noqa: E402
 import validate  # noqa: E402
 from validation.base import FormatError, Tree, problem_of, resolve_data_path  # noqa: E402
-from validation.game import resolve_game  # noqa: E402
+from validation.game import check_level_files, resolve_game  # noqa: E402
 from validation.rules import RULES  # noqa: E402
 from validation.scenes import check_layout, resolve_scene  # noqa: E402
-from validation import look, shell  # noqa: E402
+from validation import game, look, shell  # noqa: E402
 
 import test_validate as fixtures  # noqa: E402
 
@@ -270,6 +270,89 @@ ON_A_TABLE = ('<table/>', (0, 0, 200, 200), True)
 SMALL = (90, 90, 110, 110)
 
 
+# A game of one place p with a door and a close-up p_sub, a key that goes
+# on the door, and a quest in each chapter on the place.
+PLACE = "data\\scenes\\p\\p.xml"
+PLACE_SCRIPT = "data\\scenes\\p\\p.lua"
+GAME = {
+    paths.LEVELS: ('<levels><stage0 start_place="p"><level place="p" scene_folder="p" scene_file="p.xml">'
+                   '<resources><r file_name="data\\scenes\\p\\resources.xml"/></resources>'
+                   '<mini_games><lock type="t" description="d/lock"/></mini_games>'
+                   '<subscreens><p_sub scene_folder="p" scene_file="p_sub.xml"/></subscreens></level></stage0>'
+                   '<stage1/></levels>'),
+    PLACE: '<p><layers><door/></layers><scripts><s file_name="p.lua"/></scripts></p>',
+    # The place holds both chapters' final quest, whose finale says its next steps.
+    PLACE_SCRIPT: "NEXT_STEPS = {\n}\n",
+    "data\\scenes\\p\\p_sub.xml": '<p_sub><layers><tarquell/><close_button type="button"/></layers></p_sub>',
+    "data\\scenes\\p\\resources.xml": "<resources/>",
+    paths.INVENTORY_FILE: '<inventory><key shader="k"><drop_zones><door/></drop_zones></key></inventory>',
+    paths.INVENTORY_RESOURCES: ('<resources><shader name="k" texture_name="t"/><shader name="k_big" texture_name="t"/>'
+                                '</resources>'),
+}
+GAME.update({paths.quest_file(c): '<quests final_quest="q"><p><q type="click" click_layer="door"/></p></quests>'
+             for c in ("jx", "qk")})
+GAME.update({paths.navigation_file(c): "<navigation><p/></navigation>" for c in ("jx", "qk")})
+
+
+def game_files(*changes, removed=()):
+    """The game's files after (file, old, new) replacements."""
+    files = {path: text for path, text in GAME.items() if path not in removed}
+    for path, old, new in changes:
+        assert old in files.get(path, ""), (path, old)
+        files[path] = files[path].replace(old, new, 1)
+    return files
+
+
+def levels(check, *changes, removed=()):
+    return checked(check, game_files(*changes, removed=removed))
+
+
+def level(old, new, check=game.check_levels):
+    return levels(check, (paths.LEVELS, old, new))
+
+
+def place_scripts(*changes, text_ids=None):
+    return levels(lambda tree: game.check_place_scripts(tree, {"key": {"door"}}, text_ids or {}), *changes)
+
+
+def script(text):
+    return place_scripts((PLACE_SCRIPT, "NEXT_STEPS", text + "NEXT_STEPS"))
+
+
+def level_with(attributes, files):
+    """The level files with the place's level given more attributes and
+    the files they name."""
+    return checked(check_level_files, dict(game_files((paths.LEVELS, 'scene_file="p.xml"',
+                                                        'scene_file="p.xml" ' + attributes)), **files))
+
+
+def with_glints():
+    return level_with('glints_file="g.xml"', {"data\\scenes\\p\\g.xml": '<g><a layer="nothing"/></g>'})
+
+
+def graph(quests='', navigation=''):
+    """What the game's resolver prints for chapter jx's quests and navigation."""
+    return ET.fromstring('<r><quests file="%s" final_quest="q">%s</quests><navigation file="%s">%s</navigation></r>'
+                         % (paths.quest_file("jx"), quests, paths.navigation_file("jx"), navigation))
+
+
+def quests(quest, final_found="1"):
+    resolved = graph(quest)
+    resolved.find("quests").set("final_found", final_found)
+    return levels(lambda tree: game.check_quests(tree, resolved, "jx", {"key": {"door"}}))
+
+
+def navigation(written, quests_by_name, navigation_printed='<location name="p"/>', start="p"):
+    resolved = graph(navigation=navigation_printed)
+    resolved.find("navigation").set("start_location", start)
+    return levels(lambda tree: game.check_navigation(tree, resolved, "jx", quests_by_name, ["p"]),
+                  (paths.navigation_file("jx"), "<navigation><p/></navigation>", written))
+
+
+def inventory(old, new):
+    return levels(lambda tree: validate.check_inventory(tree, {"t": None}), (paths.INVENTORY_FILE, old, new))
+
+
 def skip_replay(orders, hold):
     return lambda: fixtures.SkipReplayTest().problems(orders, hold)
 
@@ -419,6 +502,58 @@ ROWS = {
         ('<chart_table accepts_items="chart"/>', (0, 0, 100, 100), True),
         ('<telescope accepts_items="lens"/>', (110, 0, 210, 100), True)), {("chart", "telescope")}),
 
+    "game-loader": with_resolver(lambda tree, r: resolve_game(tree, r),
+                                 '<r><refused file="quest_jx.xml" message="no such parent"/></r>'),
+    "level-stages": level("<stage1/>", ""),
+    "level-plain-names": level('scene_folder="p" scene_file="p.xml"', 'scene_folder="..\\p" scene_file="p.xml"'),
+    "level-entries": level('<lock type="t" description="d/lock"/>', "<lock/>"),
+    "level-place-once": level("<stage1/>", '<stage1><level place="p"/></stage1>'),
+    "level-start-place": level('start_place="p"', 'start_place="q"'),
+    "level-file-present": levels(check_level_files, removed=["data\\scenes\\p\\resources.xml"]),
+    "level-playlist": level_with('playlist="rain"', {paths.PLAYLISTS: "<playlists/>"}),
+    "hints-file": level('scene_file="p.xml"', 'scene_file="p.xml" items_file="items.xml"', check_level_files),
+    "host-puzzle": levels(check_level_files, (PLACE, "<door/>", '<door/><board mini_game_name="dial"/>')),
+    "close-up-layers": levels(check_level_files, ("data\\scenes\\p\\p_sub.xml", "<tarquell/>", "")),
+    "puzzle-description": levels(lambda tree: validate.check_descriptions(tree, {})),
+    "quest-value": quests('<quest name="q" kind="click" value="" scene="p"/>'),
+    "quest-item": quests('<quest name="q" kind="inventory_item" value="spoon" scene="p"/>'),
+    "quest-drop-zone": quests('<quest name="q" kind="apply_item" value="key" drop_zone="window" scene="p"/>'),
+    "final-quest": quests('<quest name="q" kind="click" value="door" scene="p"/>', final_found="0"),
+    "hint-target": levels(lambda tree: game.check_hint_targets(
+        tree, graph('<quest name="q" kind="click" value="window" scene="p"/>'), "jx", {"p": PLACE})),
+    "passage-quests": navigation('<navigation><p><p_sub condition="door_open"/></p></navigation>', {}),
+    "start-location": navigation("<navigation><p/></navigation>", {}, start="porch"),
+    "navigation-locations": navigation("<navigation><p/></navigation>", {"q": "porch"}),
+    "item-materials": inventory('<key shader="k">', '<key shader="key">'),
+    "item-one-icon": inventory("<drop_zones>", "<icon/><icon_by_condition/><drop_zones>"),
+    "item-collected": with_resolver(lambda tree, r: validate.check_game(tree, {"t": None}, r), "<r/>", GAME),
+    "hint-condition": level_with('hints_file="h.xml"',
+                                 {"data\\scenes\\p\\h.xml": '<h><a><layer name="door"/></a></h>'}),
+    "search-object-group": level_with('hints_file="h.xml" items_file="i.xml"', {
+        "data\\scenes\\p\\h.xml": "<h/>", "data\\scenes\\p\\i.xml": "<items><door/></items>"}),
+    "listed-layers": with_glints(),
+    "search-list-together": lambda: validate.search_list_problems("i.xml", ET.fromstring(
+        '<items single_group_mode="1"/>')),
+    "search-list-rows": lambda: validate.search_list_problems("i.xml", ET.fromstring(
+        "<items>%s</items>" % "".join("<o%d/>" % n for n in range(6)))),
+    "glint-ends": with_glints(),
+    "glint-material": with_glints(),
+    "layer-refs": place_scripts((PLACE, "<door/>", '<door comment="creaks"/>')),
+    "drop-zone-item": place_scripts((PLACE, "<door/>", '<door/><window accepts_items="key"/>')),
+    "script-request": script('scene:set_var("_go_to_place", "nowhere")\n'),
+    "script-functions": script("function ON_CLICK_window(scene)\nend\n"),
+    "diary-notes": script('note_diary_event(scene, "orrin_greeting_started")\n'),
+    "diary-page": script('note_diary_event(scene, "orrin_greeting_started")\n'),
+    "zone-condition-told": place_scripts((paths.INVENTORY_FILE, "<door/>", "<door condition=\"lit='1'\"/>")),
+    "quest-doable": place_scripts((paths.quest_file("jx"), 'click_layer="door"', 'click_layer="window"')),
+    "quest-progress": place_scripts((paths.quest_file("jx"), 'type="click"',
+                                     'type="click" ignore_for_game_progress="1"')),
+    "finale-steps": place_scripts((PLACE_SCRIPT, "NEXT_STEPS", "STEPS")),
+    "finish-plate": lambda: validate.finish_plate_problems(
+        "s.lua", 'function ON_MINI_GAME_COMPLETE_lock(scene)\n    award_plate(scene, "puzzle_solved", "p")\nend\n', {}),
+    "gift-card": lambda: validate.gift_card_problems("s.lua", "    pass_on_gifts(scene)\n", "p"),
+    "action-look": script('function ON_USE_key_ON_door(scene)\n    scene:set_var("door_open", "1")\nend\n'),
+
     "held-rock-in-front": lambda: validate.held_rock_problems("weights", HELD_ROCKS),
     "fitted-item-shown": lambda: validate.fitted_problems("cabinet", {"lock"}, {"ON_USE_part_ON_lock": ["fitted"]},
                                                           ""),
@@ -472,6 +607,8 @@ class RuleTableTest(unittest.TestCase):
             with self.subTest(rule):
                 problems = plant()
                 self.assertIn(rule, {getattr(p, "rule", None) for p in problems}, problems)
+                # Whatever else the fixture shows is reported under a rule too.
+                self.assertEqual([p for p in problems if getattr(p, "rule", None) not in RULES], [])
 
     def test_the_list_prints_one_rule_a_line(self):
         import subprocess

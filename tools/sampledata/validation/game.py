@@ -7,7 +7,7 @@ import xml.etree.ElementTree as ET
 
 import diary_map
 import paths
-from validation.base import FormatError, is_plain, read_resource_list, resolve_data_path
+from validation.base import FormatError, Problem, is_plain, read_resource_list, resolve_data_path
 from validation.resources import repeated_frame_problems
 
 
@@ -25,13 +25,14 @@ def check_levels(tree):
     root = tree.xml(where)
     stages = list(root)
     if len(stages) != len(CHAPTER_FOLDERS):
-        problems.append("%s: %d stages, the game has %d" % (where, len(stages), len(CHAPTER_FOLDERS)))
+        problems.append(Problem("level-stages", "%s: %d stages, the game has %d"
+                                                % (where, len(stages), len(CHAPTER_FOLDERS))))
     chapters = {}
     seen_places = set()
 
     def plain(value, what):
         if value is not None and not is_plain(value):
-            problems.append("%s: %s %r is not a plain name" % (where, what, value))
+            problems.append(Problem("level-plain-names", "%s: %s %r is not a plain name" % (where, what, value)))
 
     def close_ups(parent, scenes):
         for close_up in parent:
@@ -39,7 +40,7 @@ def check_levels(tree):
             plain(close_up.tag, "close-up")
             for key in ("scene_folder", "scene_file"):
                 if not close_up.get(key):
-                    problems.append("%s: close-up %s has no %s" % (where, close_up.tag, key))
+                    problems.append(Problem("level-entries", "%s: close-up %s has no %s" % (where, close_up.tag, key)))
             for key in ("scene_folder", "scene_file", "glints_file", "hints_file"):
                 plain(close_up.get(key), "close-up %s's %s" % (close_up.tag, key))
             close_ups(close_up, scenes)
@@ -50,32 +51,36 @@ def check_levels(tree):
             place = level.get("place")
             for key in ("place", "scene_folder", "scene_file"):
                 if not level.get(key):
-                    problems.append("%s: a level of stage %s has no %s" % (where, stage.tag, key))
+                    problems.append(Problem("level-entries", "%s: a level of stage %s has no %s"
+                                                             % (where, stage.tag, key)))
             for key in ("place", "scene_folder", "scene_file", "glints_file", "hints_file", "items_file"):
                 plain(level.get(key), key)
             if place in seen_places:
-                problems.append("%s: place %s is there twice" % (where, place))
+                problems.append(Problem("level-place-once", "%s: place %s is there twice" % (where, place)))
             seen_places.add(place)
             places.append(place)
             scenes.append(place)
             for entry in level.find("resources") if level.find("resources") is not None else []:
                 if not entry.get("file_name"):
-                    problems.append("%s: place %s: a resource list without file_name" % (where, place))
+                    problems.append(Problem("level-entries", "%s: place %s: a resource list without file_name"
+                                                             % (where, place)))
             mini_games = level.find("mini_games")
             if mini_games is None:
-                problems.append("%s: place %s has no mini_games" % (where, place))
+                problems.append(Problem("level-entries", "%s: place %s has no mini_games" % (where, place)))
             for mini_game in mini_games if mini_games is not None else []:
                 # The chapter folder keeps a folder per puzzle.
                 plain(mini_game.tag, "mini-game")
                 if not mini_game.get("type"):
-                    problems.append("%s: mini-game %s has no type" % (where, mini_game.tag))
+                    problems.append(Problem("level-entries", "%s: mini-game %s has no type" % (where, mini_game.tag)))
                 elif mini_game.get("type") == "script_stub" and not mini_game.get("complete_mini_game_variable"):
-                    problems.append("%s: the script stub %s names no complete_mini_game_variable"
-                                    % (where, mini_game.tag))
+                    problems.append(Problem("level-entries", "%s: the script stub %s names no "
+                                                             "complete_mini_game_variable"
+                                                             % (where, mini_game.tag)))
             if level.find("subscreens") is not None:
                 close_ups(level.find("subscreens"), scenes)
         if stage.get("start_place") is not None and stage.get("start_place") not in places:
-            problems.append("%s: stage %s: start_place %s is no place of it" % (where, stage.tag, stage.get("start_place")))
+            problems.append(Problem("level-start-place", "%s: stage %s: start_place %s is no place of it"
+                                                         % (where, stage.tag, stage.get("start_place"))))
         chapters[chapter] = (places, scenes)
     return chapters
 
@@ -97,9 +102,9 @@ def resolve_game(tree, resolver):
     except ET.ParseError as error:
         raise FormatError("game-resolves", "%s printed no tree: %s" % (resolver, error))
     for refused in resolved.iter("refused"):
-        tree.problems.append("%s: the game refuses it: %s" % (refused.get("file"), refused.get("message")))
+        tree.problem("game-loader", "%s: the game refuses it: %s" % (refused.get("file"), refused.get("message")))
     for error in resolved.iter("error"):
-        tree.problems.append("%s: %s" % (error.get("file"), error.get("message").strip()))
+        tree.problem("game-loader", "%s: %s" % (error.get("file"), error.get("message").strip()))
     return resolved
 
 
@@ -125,15 +130,17 @@ def check_quests(tree, resolved, chapter, items, collected=None):
         if kind == "inventory_item" and collected is not None:
             collected.add(value)
         if not value:
-            problems.append("%s: quest %s has no %s" % (where, name, QUEST_KINDS[kind]))
+            problems.append(Problem("quest-value", "%s: quest %s has no %s" % (where, name, QUEST_KINDS[kind])))
         if kind in ("inventory_item", "apply_item") and value not in items:
-            problems.append("%s: quest %s names the item %s, which inventory.xml lacks" % (where, name, value))
+            problems.append(Problem("quest-item", "%s: quest %s names the item %s, which inventory.xml lacks"
+                                                  % (where, name, value)))
         if kind == "apply_item" and value in items and quest.get("drop_zone") not in items[value]:
             # Such a quest could never be done.
-            problems.append("%s: quest %s applies %s on %r, which is none of its drop zones"
-                            % (where, name, value, quest.get("drop_zone")))
+            problems.append(Problem("quest-drop-zone", "%s: quest %s applies %s on %r, which is none of its drop zones"
+                                                       % (where, name, value, quest.get("drop_zone"))))
     if graph.get("final_found") != "1":
-        problems.append("%s: the final quest %r is no quest of the file" % (where, graph.get("final_quest")))
+        problems.append(Problem("final-quest", "%s: the final quest %r is no quest of the file"
+                                               % (where, graph.get("final_quest"))))
     return quests
 
 
@@ -175,8 +182,8 @@ def check_hint_targets(tree, resolved, chapter, files):
         if scene not in layers_of:
             layers_of[scene] = scene_layers(tree, files[scene])
         if target not in layers_of[scene]:
-            tree.problems.append("%s: quest %s's hint circles the layer %r, which %s lacks"
-                                 % (where, quest.get("name"), target, files[scene]))
+            tree.problem("hint-target", "%s: quest %s's hint circles the layer %r, which %s lacks"
+                                        % (where, quest.get("name"), target, files[scene]))
 
 
 def check_navigation(tree, resolved, chapter, quests, scenes):
@@ -192,16 +199,18 @@ def check_navigation(tree, resolved, chapter, quests, scenes):
         for passage in location:
             for name in condition_names(passage.get("condition", "")):
                 if name not in quests:
-                    problems.append("%s: %s -> %s waits for %s, which is no quest" % (where, location.tag,
-                                                                                      passage.tag, name))
+                    problems.append(Problem("passage-quests", "%s: %s -> %s waits for %s, which is no quest"
+                                                              % (where, location.tag, passage.tag, name)))
             disable = passage.find("disable")
             if disable is not None and (len(disable) == 0 or disable[0].tag not in quests):
-                problems.append("%s: %s -> %s is disabled by no quest" % (where, location.tag, passage.tag))
+                problems.append(Problem("passage-quests", "%s: %s -> %s is disabled by no quest"
+                                                          % (where, location.tag, passage.tag)))
     graph = resolved_file(resolved, "navigation", where)
     if graph is not None:
         locations = {location.get("name") for location in graph.iter("location")}
         if graph.get("start_location") not in locations:
-            problems.append("%s: start location %r is no location" % (where, graph.get("start_location")))
+            problems.append(Problem("start-location", "%s: start location %r is no location"
+                                                      % (where, graph.get("start_location"))))
     else:
         # Refused (reported as such): the places are still checked against
         # the locations the file lists.
@@ -210,10 +219,11 @@ def check_navigation(tree, resolved, chapter, quests, scenes):
     # scene; a scene that is no location ends the program.
     for name, scene in quests.items():
         if scene not in locations:
-            problems.append("%s: quest %s is on %s, which %s lacks" % (paths.quest_file(chapter), name, scene, where))
+            problems.append(Problem("navigation-locations", "%s: quest %s is on %s, which %s lacks"
+                                                            % (paths.quest_file(chapter), name, scene, where)))
     for scene in scenes:
         if scene not in locations:
-            problems.append("%s: place or close-up %s is no location" % (where, scene))
+            problems.append(Problem("navigation-locations", "%s: place or close-up %s is no location" % (where, scene)))
 
 
 def check_inventory(tree, table):
@@ -225,16 +235,17 @@ def check_inventory(tree, table):
     shaders = read_resource_list(tree, paths.INVENTORY_RESOURCES)
     for name, texture in shaders.items():
         if texture not in table:
-            problems.append("%s: material %s: texture %s is not in the texture table"
-                            % (paths.INVENTORY_RESOURCES, name, texture))
+            problems.append(Problem("list-material-texture", "%s: material %s: texture %s is not in the texture table"
+                                                             % (paths.INVENTORY_RESOURCES, name, texture)))
     items = {}
     for item in root:
         shader = item.get("shader")
         if not shader:
-            problems.append("%s: item %s has no shader" % (paths.INVENTORY_FILE, item.tag))
+            problems.append(Problem("item-materials", "%s: item %s has no shader" % (paths.INVENTORY_FILE, item.tag)))
             continue
         if item.find("icon") is not None and item.find("icon_by_condition") is not None:
-            problems.append("%s: item %s has both icon and icon_by_condition" % (paths.INVENTORY_FILE, item.tag))
+            problems.append(Problem("item-one-icon", "%s: item %s has both icon and icon_by_condition"
+                                                     % (paths.INVENTORY_FILE, item.tag)))
         zones = {zone.tag for zone in (item.find("drop_zones") if item.find("drop_zones") is not None else [])}
         named = [shader, shader + "_big"]
         for group in ("parts", "icon", "icon_by_condition"):
@@ -244,8 +255,9 @@ def check_inventory(tree, table):
                 items.update({part.tag: zones for part in section})
         for name in named:
             if name not in shaders:
-                problems.append("%s: item %s: material %r is not in %s"
-                                % (paths.INVENTORY_FILE, item.tag, name, paths.INVENTORY_RESOURCES))
+                problems.append(Problem("item-materials", "%s: item %s: material %r is not in %s"
+                                                          % (paths.INVENTORY_FILE, item.tag, name,
+                                                             paths.INVENTORY_RESOURCES)))
         items[item.tag] = zones
     return items
 
@@ -271,16 +283,16 @@ def check_named_layers(tree, data_path, scene_path, layers, kind):
             named = [record.get("layer")]
         elif kind == "hints_file":
             if record.get("condition") is None:
-                tree.problems.append("%s: hint %s has no condition" % (data_path, record.tag))
+                tree.problem("hint-condition", "%s: hint %s has no condition" % (data_path, record.tag))
             named = [target.get("name") for target in record if target.tag == "layer"]
         else:
             if not record.get("group"):
-                tree.problems.append("%s: object %s is in no group" % (data_path, record.tag))
+                tree.problem("search-object-group", "%s: object %s is in no group" % (data_path, record.tag))
             named = [record.tag] + [target.get("layer") for target in record if target.get("layer") is not None]
         for name in named:
             if name not in layers:
-                tree.problems.append("%s: %s names the layer %r, which %s lacks" % (data_path, record.tag, name,
-                                                                                   scene_path))
+                tree.problem("listed-layers", "%s: %s names the layer %r, which %s lacks"
+                                              % (data_path, record.tag, name, scene_path))
 
 
 GLINT_MATERIAL = "gameplay/glint"
@@ -299,8 +311,8 @@ def check_glints_end(tree, data_path, scene):
                     ending.update(n for n in re.sub(r"\s", "", quest.get("glints", "")).split("|") if n)
     for glint in tree.xml(data_path):
         if glint.tag not in ending:
-            tree.problems.append("%s: no quest of %s names the glint %s, so nothing done ends it"
-                                 % (data_path, scene, glint.tag))
+            tree.problem("glint-ends", "%s: no quest of %s names the glint %s, so nothing done ends it"
+                                       % (data_path, scene, glint.tag))
 
 
 def check_glint_material(tree, place, lists):
@@ -314,10 +326,10 @@ def check_glint_material(tree, place, lists):
         for shader in group.iter("shader") if group is not None else []:
             if shader.get("name") == GLINT_MATERIAL.split("/", 1)[1]:
                 if int(shader.get("frame_count", "1")) < 2:
-                    tree.problems.append("%s: %s has a single frame" % (data_path, GLINT_MATERIAL))
+                    tree.problem("glint-material", "%s: %s has a single frame" % (data_path, GLINT_MATERIAL))
                 return
-    tree.problems.append("%s: place %s has glints, but no resource list of it has %s"
-                         % (paths.LEVELS, place, GLINT_MATERIAL))
+    tree.problem("glint-material", "%s: place %s has glints, but no resource list of it has %s"
+                                   % (paths.LEVELS, place, GLINT_MATERIAL))
 
 
 def check_level_files(tree):
@@ -332,15 +344,16 @@ def check_level_files(tree):
         lists = level.find("resources")
         for entry in lists if lists is not None else []:
             if entry.get("file_name") and not tree.exists(entry.get("file_name")):
-                problems.append("%s: place %s names the resource list %s, which is missing"
-                                % (paths.LEVELS, place, entry.get("file_name")))
+                problems.append(Problem("level-file-present", "%s: place %s names the resource list %s, which is "
+                                                              "missing"
+                                                              % (paths.LEVELS, place, entry.get("file_name"))))
         if any(e.get("glints_file") for e in level.iter()):
             check_glint_material(tree, place, [e.get("file_name") for e in (lists if lists is not None else [])])
         # The level's music is looked up by name as it starts.
         if level.get("playlist") and tree.exists(paths.PLAYLISTS) and level.get("playlist") not in {
                 p.get("name") for p in tree.xml(paths.PLAYLISTS)}:
-            problems.append("%s: place %s plays the playlist %s, which %s does not name"
-                            % (paths.LEVELS, place, level.get("playlist"), paths.PLAYLISTS))
+            problems.append(Problem("level-playlist", "%s: place %s plays the playlist %s, which %s does not name"
+                                                      % (paths.LEVELS, place, level.get("playlist"), paths.PLAYLISTS)))
         games = level.find("mini_games")
         game_names = {g.tag for g in (games if games is not None else [])}
         hidden_objects = level.get("items_file") is not None
@@ -352,10 +365,11 @@ def check_level_files(tree):
             folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
             scene_path = paths.data_path(folder, element.get("scene_file", ""))
             if hidden_objects and not element.get("hints_file"):
-                problems.append("%s: %s of the hidden-object place %s has no hints file" % (paths.LEVELS, name,
-                                                                                          place))
+                problems.append(Problem("hints-file", "%s: %s of the hidden-object place %s has no hints file"
+                                                      % (paths.LEVELS, name, place)))
             if not tree.exists(scene_path):
-                problems.append("%s: %s names the scene %s, which is missing" % (paths.LEVELS, name, scene_path))
+                problems.append(Problem("level-file-present", "%s: %s names the scene %s, which is missing"
+                                                              % (paths.LEVELS, name, scene_path)))
                 continue
             layers = scene_layers(tree, scene_path)
             for key in ("glints_file", "hints_file", "items_file"):
@@ -363,7 +377,8 @@ def check_level_files(tree):
                     continue
                 named = paths.data_path(folder, element.get(key))
                 if not tree.exists(named):
-                    problems.append("%s: %s names the %s %s, which is missing" % (paths.LEVELS, name, key, named))
+                    problems.append(Problem("level-file-present", "%s: %s names the %s %s, which is missing"
+                                                                  % (paths.LEVELS, name, key, named)))
                 else:
                     check_named_layers(tree, named, scene_path, layers, key)
                     if key == "glints_file":
@@ -373,13 +388,15 @@ def check_level_files(tree):
             for path, layer in layers.items():
                 hosted = layer.get("mini_game_name")
                 if hosted is not None and hosted not in game_names:
-                    problems.append("%s: layer %s hosts the puzzle %r, which the mini_games of %s lack"
-                                    % (scene_path, path, hosted, place))
+                    problems.append(Problem("host-puzzle", "%s: layer %s hosts the puzzle %r, which the mini_games of "
+                                                           "%s lack"
+                                                           % (scene_path, path, hosted, place)))
             if close_up is not None:
                 if "tarquell" not in layers:
-                    problems.append("%s: the close-up has no layer tarquell" % scene_path)
+                    problems.append(Problem("close-up-layers", "%s: the close-up has no layer tarquell" % scene_path))
                 if layers.get("close_button") is None or layers["close_button"].get("type") != "button":
-                    problems.append("%s: the close-up has no button close_button" % scene_path)
+                    problems.append(Problem("close-up-layers", "%s: the close-up has no button close_button"
+                                                               % scene_path))
 
 
 # The list's room: twelve names, four to a row.
@@ -395,13 +412,13 @@ def search_list_problems(data_path, items):
     stands half empty over full ones."""
     mode = re.match(r"\s*[+-]?\d+", items.get("single_group_mode", ""))
     if mode and int(mode.group()) != 0:
-        return ["%s: single_group_mode shows one name of the search at a time; the list names the groups "
-                "still to find together" % data_path]
+        return [Problem("search-list-together", "%s: single_group_mode shows one name of the search at a time; the "
+                        "list names the groups still to find together" % data_path)]
     groups = {item.get("group") or item.tag for item in items}
     shown = min(len(groups), LIST_PLACES)
     if shown > LIST_ROW and shown % LIST_ROW:
-        return ["%s: %d groups leave a row of the list, %d names to a row, with a gap" % (
-            data_path, shown, LIST_ROW)]
+        return [Problem("search-list-rows", "%s: %d groups leave a row of the list, %d names to a row, with a gap"
+                        % (data_path, shown, LIST_ROW))]
     return []
 
 
@@ -426,8 +443,8 @@ def check_game(tree, table, resolver, text_ids=None):
         # collects; an item made of parts is taken part by part.
         combined = {item.tag for item in tree.xml(paths.INVENTORY_FILE) if item.find("parts") is not None}
         for name in sorted(set(items) - combined - collected):
-            tree.problems.append("no quest of %s collects the item %s"
-                                 % (" or ".join(paths.quest_file(c) for c in CHAPTER_FOLDERS), name))
+            tree.problem("item-collected", "no quest of %s collects the item %s"
+                                           % (" or ".join(paths.quest_file(c) for c in CHAPTER_FOLDERS), name))
         if text_ids is not None:
             check_place_scripts(tree, items, text_ids)
             check_descriptions(tree, text_ids)
@@ -444,10 +461,11 @@ def check_descriptions(tree, text_ids):
             for mini_game in mini_games if mini_games is not None else []:
                 description = mini_game.get("description")
                 if not description:
-                    tree.problems.append("%s: the puzzle %s names no description" % (paths.LEVELS, mini_game.tag))
+                    tree.problem("puzzle-description", "%s: the puzzle %s names no description"
+                                                       % (paths.LEVELS, mini_game.tag))
                 elif not text_ids.get(description, "").strip():
-                    tree.problems.append("%s: the puzzle %s's description %s has no text"
-                                         % (paths.LEVELS, mini_game.tag, description))
+                    tree.problem("puzzle-description", "%s: the puzzle %s's description %s has no text"
+                                                       % (paths.LEVELS, mini_game.tag, description))
 
 
 SCORE_FILE = paths.data_path("data", "score_system", "score.xml")
@@ -481,7 +499,7 @@ def scene_scripts(tree, scene_path):
         if entry is not section and entry.get("file_name"):
             named = resolve_data_path(scene_path, entry.get("file_name"))
             if not tree.exists(named):
-                tree.problems.append("%s names the script %s, which is missing" % (scene_path, named))
+                tree.problem("scene-script", "%s names the script %s, which is missing" % (scene_path, named))
             else:
                 out.append((named, tree.read(named).decode("utf-8-sig")))
     return out
@@ -540,7 +558,7 @@ def check_place_scripts(tree, items, text_ids):
             elif variable == "_collect_collection_piece_layer_name" and value not in layers:
                 wrong = "no layer of " + scene
             if wrong:
-                problems.append("%s: %s = %r names %s" % (script, variable, value, wrong))
+                problems.append(Problem("script-request", "%s: %s = %r names %s" % (script, variable, value, wrong)))
         for name, element in scenes:
             folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
             scene_path = paths.data_path(folder, element.get("scene_file", ""))
@@ -550,37 +568,44 @@ def check_place_scripts(tree, items, text_ids):
             for path, layer in layers.items():
                 picked = layer.get("inventory_item")
                 if picked is not None and picked not in items:
-                    problems.append("%s: layer %s picks up %r, which inventory.xml lacks" % (scene_path, path, picked))
+                    problems.append(Problem("layer-refs", "%s: layer %s picks up %r, which inventory.xml lacks"
+                                                          % (scene_path, path, picked)))
                 comment = layer.get("comment")
                 if comment and not has_text("gameplay/comments/scenes/%s/%s" % (place, comment)):
-                    problems.append("%s: layer %s comments with %r, which has no text" % (scene_path, path, comment))
+                    problems.append(Problem("layer-refs", "%s: layer %s comments with %r, which has no text"
+                                                          % (scene_path, path, comment)))
                 if layer.get("go_to") is not None and layer.get("go_to") not in all_places:
-                    problems.append("%s: layer %s goes to %r, which is no place" % (scene_path, path, layer.get("go_to")))
+                    problems.append(Problem("layer-refs", "%s: layer %s goes to %r, which is no place"
+                                                          % (scene_path, path, layer.get("go_to"))))
                 for item in filter(None, (layer.get("accepts_items") or "").split("|")):
                     if item not in items or path.rpartition("/")[2] not in items[item]:
-                        problems.append("%s: drop zone %s takes %r, whose item has no such drop zone"
-                                        % (scene_path, path, item))
+                        problems.append(Problem("drop-zone-item", "%s: drop zone %s takes %r, whose item has no such "
+                                                                  "drop zone"
+                                                                  % (scene_path, path, item)))
                     zones.add("ON_USE_%s_ON_%s" % (item, path.rpartition("/")[2]))
             named_scripts = scene_scripts(tree, scene_path)
             noting = [script for script, text in named_scripts if "note_diary_event(" in text]
             if noting and paths.DIARY_NOTES_SCRIPT not in {script for script, _ in named_scripts}:
-                problems.append("%s: %s notes the diary's events, but the scene does not run %s"
-                                % (scene_path, noting[0], paths.DIARY_NOTES_SCRIPT))
+                problems.append(Problem("diary-notes", "%s: %s notes the diary's events, but the scene does not run %s"
+                                                       % (scene_path, noting[0], paths.DIARY_NOTES_SCRIPT)))
             for script, text in named_scripts:
                 for function in SCRIPT_FUNCTION.findall(text):
                     if function.startswith("ON_USE_"):
                         uses.setdefault(function, set()).add((name, script))
                     elif function.startswith("ON_MINI_GAME_"):
                         if function.split("_", 4)[4] not in puzzles:
-                            problems.append("%s: %s names no puzzle of %s" % (script, function, place))
+                            problems.append(Problem("script-functions", "%s: %s names no puzzle of %s"
+                                                                        % (script, function, place)))
                     elif function[len("ON_CLICK_"):].replace("___", "/") not in layers:
-                        problems.append("%s: %s clicks no layer of %s" % (script, function, name))
+                        problems.append(Problem("script-functions", "%s: %s clicks no layer of %s"
+                                                                    % (script, function, name)))
                 for variable, value in SET_VAR.findall(text):
                     check_request(script, name, layers, lua_text(variable), lua_text(value))
                     noted = 'note_diary_event(scene, "%s")' % lua_text(variable)
                     if lua_text(value) == "1" and lua_text(variable) in DIARY_EVENTS and noted not in text:
-                        problems.append("%s: sets %s, the event of a diary entry, without noting it for the "
-                                        "diary's order" % (script, lua_text(variable)))
+                        problems.append(Problem("diary-notes", "%s: sets %s, the event of a diary entry, without "
+                                                               "noting it for the diary's order"
+                                                               % (script, lua_text(variable))))
                 problems.extend(finish_plate_problems(script, text, points))
                 problems.extend(gift_card_problems(script, text, place))
                 for helper, value, number in HELPER_CALL.findall(text):
@@ -588,22 +613,29 @@ def check_place_scripts(tree, items, text_ids):
                     if helper == "play_film":
                         check_request(script, name, layers, "_full_screen_video_file_name", value)
                     if helper == "give_item" and value not in items:
-                        problems.append("%s: gives %r, which inventory.xml lacks" % (script, value))
+                        problems.append(Problem("script-request", "%s: gives %r, which inventory.xml lacks"
+                                                                  % (script, value)))
                     elif helper == "award_plate" and value not in plates:
-                        problems.append("%s: awards %r, which %s lacks" % (script, value, SCORE_FILE))
+                        problems.append(Problem("script-request", "%s: awards %r, which %s lacks"
+                                                                  % (script, value, SCORE_FILE)))
                     elif helper == "request_achievement" and value not in ACHIEVEMENT_REQUESTS:
-                        problems.append("%s: asks for achievement %r, which no request serves" % (script, value))
+                        problems.append(Problem("script-request", "%s: asks for achievement %r, which no request serves"
+                                                                  % (script, value)))
                     elif helper.endswith("_board") and value not in {c.tag for c in close_ups}:
-                        problems.append("%s: %s names no close-up of %s" % (script, helper, place))
+                        problems.append(Problem("script-request", "%s: %s names no close-up of %s"
+                                                                  % (script, helper, place)))
                     elif helper == "collect_star" and "star_" + number not in layers:
-                        problems.append("%s: collects the star star_%s, which %s lacks" % (script, number, name))
+                        problems.append(Problem("script-request", "%s: collects the star star_%s, which %s lacks"
+                                                                  % (script, number, name)))
 
         for function, where in sorted(uses.items()):
             if function not in zones:
-                problems.append("%s: %s uses an item on no drop zone of %s" % (sorted(where)[0][1], function, place))
+                problems.append(Problem("script-functions", "%s: %s uses an item on no drop zone of %s"
+                                                            % (sorted(where)[0][1], function, place)))
             elif place not in {scene for scene, _ in where}:
-                problems.append("%s: %s is not in the scripts of %s, which the game calls it on"
-                                % (sorted(where)[0][1], function, place))
+                problems.append(Problem("script-functions", "%s: %s is not in the scripts of %s, which the game calls "
+                                                            "it on"
+                                                            % (sorted(where)[0][1], function, place)))
     check_action_looks(tree, levels)
     check_finale_steps(tree, levels, has_text, text_ids)
     check_diary_pages(tree, levels)
@@ -612,24 +644,27 @@ def check_place_scripts(tree, items, text_ids):
     for item in tree.xml(paths.INVENTORY_FILE):
         for zone in (item.find("drop_zones") if item.find("drop_zones") is not None else []):
             if zone.get("condition") and not has_list("gameplay/comments/item_misuse/%s/%s" % (item.tag, zone.tag)):
-                problems.append("%s: %s waits on %s for %s, and an earlier offer is not told what is missing"
-                                % (paths.INVENTORY_FILE, zone.tag, zone.get("condition"), item.tag))
+                problems.append(Problem("zone-condition-told", "%s: %s waits on %s for %s, and an earlier offer is "
+                                                               "not told what is missing"
+                                        % (paths.INVENTORY_FILE, zone.tag, zone.get("condition"), item.tag)))
     # A dialog quest is done when its dialog ends, a click quest when its
     # layer is clicked: neither could be done without them.
     for chapter in CHAPTER_FOLDERS:
         for scene in tree.xml(paths.quest_file(chapter)):
             for quest in scene:
                 if quest.get("type") == "dialog" and not has_list("gameplay/dialogs/%s" % quest.get("dialog")):
-                    problems.append("%s: quest %s waits for the dialog %r, which has no phrases"
-                                    % (paths.quest_file(chapter), quest.tag, quest.get("dialog")))
+                    problems.append(Problem("quest-doable", "%s: quest %s waits for the dialog %r, which has no phrases"
+                                            % (paths.quest_file(chapter), quest.tag, quest.get("dialog"))))
                 if quest.get("type") == "click" and quest.get("click_layer") not in layers_of.get(scene.tag, {}):
-                    problems.append("%s: quest %s waits for a click on %r, which %s lacks"
-                                    % (paths.quest_file(chapter), quest.tag, quest.get("click_layer"), scene.tag))
+                    problems.append(Problem("quest-doable", "%s: quest %s waits for a click on %r, which %s lacks"
+                                            % (paths.quest_file(chapter), quest.tag, quest.get("click_layer"),
+                                               scene.tag)))
                 # The map marks a place while a quest there waits, whether
                 # the story needs it or not.
                 if int(quest.get("ignore_for_game_progress", "0") or "0"):
-                    problems.append("%s: quest %s counts for no progress, yet the map marks %s as having work left "
-                                    "until it is done" % (paths.quest_file(chapter), quest.tag, scene.tag))
+                    problems.append(Problem("quest-progress", "%s: quest %s counts for no progress, yet the map "
+                                                              "marks %s as having work left until it is done"
+                                            % (paths.quest_file(chapter), quest.tag, scene.tag)))
 
 
 # A row of a place script's table of looks: variables joined by "|", the
@@ -667,18 +702,21 @@ def check_finale_steps(tree, levels, has_text, texts=None):
         text = "".join(script for _, script in scene_scripts(tree, scene_path))
         table = NEXT_STEPS_TABLE.search(text)
         if not table:
-            problems.append("%s: the finale of chapter %s (%s) says no next steps: its script has no NEXT_STEPS"
-                            % (scene_path, chapter, final))
+            problems.append(Problem("finale-steps", "%s: the finale of chapter %s (%s) says no next steps: its script "
+                                                    "has no NEXT_STEPS"
+                                                    % (scene_path, chapter, final)))
             continue
         steps = {}
         for variable, comment, _ in NEXT_STEP_ROW.findall(table.group(1)):
             steps[lua_text(variable)] = lua_text(comment)
         for variable, comment in sorted(steps.items()):
             if not has_text("gameplay/comments/scenes/" + comment):
-                problems.append("%s: the next step after %s says %r, which has no text" % (scene_path, variable, comment))
+                problems.append(Problem("finale-steps", "%s: the next step after %s says %r, which has no text"
+                                                        % (scene_path, variable, comment)))
         waited = {lua_text(v) for names in WAITS_FOR_ALL.findall(text) for v in re.findall(LUA_TEXT, names)}
         for variable in sorted(waited - set(steps)):
-            problems.append("%s: the finale waits for %s, and no next step says it" % (scene_path, variable))
+            problems.append(Problem("finale-steps", "%s: the finale waits for %s, and no next step says it"
+                                                    % (scene_path, variable)))
         if texts:
             subscreens = level.find("subscreens")
             titles = [texts.get("gameplay/close_ups/" + c.tag, "") for c in
@@ -741,10 +779,11 @@ def check_diary_pages(tree, levels):
                 noted = DIARY_EVENT_NOTED.match(line)
                 page = DIARY_EVENT_PAGES.get(lua_text(noted.group(2))) if noted else None
                 if page and page > (every_frame if own else in_update) and pages_written_in_block(lines, at) < page:
-                    problems.append("%s: notes %s for the diary's page %d, which neither the note's own lines "
-                                    "nor %s's update (up to page %d) write: the entry would stand on a page the "
-                                    "diary does not show" % (script, lua_text(noted.group(2)), page, place,
-                                                             every_frame))
+                    problems.append(Problem("diary-page", "%s: notes %s for the diary's page %d, which neither the "
+                                                          "note's own lines "
+                                                          "nor %s's update (up to page %d) write: the entry would "
+                                                          "stand on a page the diary does not show"
+                                    % (script, lua_text(noted.group(2)), page, place, every_frame)))
 
 
 # The plate a puzzle's finish pays when the game says it was skipped.
@@ -765,11 +804,13 @@ def finish_plate_problems(script, text, points):
         if not paid:
             continue
         if SKIP_PLATE not in paid or not SKIPPED.search(body):
-            problems.append("%s: %s pays %s on a skip as on a solve" % (script, function, paid[0]))
+            problems.append(Problem("finish-plate", "%s: %s pays %s on a skip as on a solve"
+                                                    % (script, function, paid[0])))
             continue
         for plate in paid:
             if plate != SKIP_PLATE and points.get(SKIP_PLATE, 0) >= points.get(plate, 0):
-                problems.append("%s: %s pays as much for a skip as for %s" % (script, function, plate))
+                problems.append(Problem("finish-plate", "%s: %s pays as much for a skip as for %s"
+                                                        % (script, function, plate)))
     return problems
 
 
@@ -785,8 +826,9 @@ def gift_card_problems(script, text, place):
     problems = []
     for given, name in PASS_ON_GIFTS.findall(text):
         if not given or lua_text(name) != place:
-            problems.append("%s: hands out reward cards while %s is on top, not only %s itself: a card comes "
-                            "over an open close-up's board" % (script, lua_text(name) if given else "anything", place))
+            problems.append(Problem("gift-card", "%s: hands out reward cards while %s is on top, not only %s itself: "
+                                                 "a card comes over an open close-up's board"
+                                    % (script, lua_text(name) if given else "anything", place)))
     return problems
 
 
@@ -866,4 +908,5 @@ def check_action_looks(tree, levels):
                      if layer in layers and animation in animations
                      and changes_look(animations[animation], layers[layer])]
             if not shown:
-                problems.append("%s sets %s, which gives no layer of %s a second look" % (where, variable, place))
+                problems.append(Problem("action-look", "%s sets %s, which gives no layer of %s a second look"
+                                                       % (where, variable, place)))

@@ -132,6 +132,56 @@ RULE_LIST = [
     ("zone-reach", "an item let go on the middle of the drop zone that takes it is not answered by a neighbour's "
                    "words"),
 
+    # The game's files as its loaders read them: levels, quests, navigation, inventory, places and scripts.
+    ("game-loader", "the game's loaders take the level, quest, navigation and inventory files without an error"),
+    ("level-stages", "the level file has a stage for each chapter of the game"),
+    ("level-plain-names", "the level file's places, close-ups, puzzles, folders and files have plain names"),
+    ("level-entries", "each level and close-up names its place, scene folder and file; each resource list its file; "
+                      "each level has its mini_games, each puzzle its type and a script stub its variable"),
+    ("level-place-once", "the level file names each place once"),
+    ("level-start-place", "a stage's start place is a place of that stage"),
+    ("level-file-present", "every resource list, scene, glints, hints and items file the level file names is there"),
+    ("level-playlist", "a place's playlist is one of the playlists"),
+    ("hints-file", "every scene of a hidden-object place has its hints file"),
+    ("host-puzzle", "a layer that hosts a puzzle names a puzzle of its level"),
+    ("close-up-layers", "a close-up has its tarquell layer and its close_button button"),
+    ("puzzle-description", "every puzzle names its description, which has a text"),
+    ("quest-value", "a quest names what it waits for"),
+    ("quest-item", "a quest's item is an item of the inventory"),
+    ("quest-drop-zone", "a quest that applies an item names one of the item's drop zones"),
+    ("final-quest", "a chapter's final quest is a quest of its file"),
+    ("hint-target", "the layer a quest's hint circles is in the scene the quest is on"),
+    ("passage-quests", "a passage waits for quests of the quest file and is disabled by one"),
+    ("start-location", "a chapter's start location is one of its locations"),
+    ("navigation-locations", "every quest's scene, and every place and close-up, is a location of the navigation"),
+    ("item-materials", "every item has its materials (icon, big picture, parts, icons) in the inventory's list"),
+    ("item-one-icon", "an item has an icon or icons by condition, not both"),
+    ("item-collected", "every item the player takes is collected by a quest"),
+    ("hint-condition", "a hint has its condition"),
+    ("search-object-group", "an object of a search's items file is in a group"),
+    ("listed-layers", "the layers a glints, hints or items file names are in its scene"),
+    ("search-list-together", "a search's list names the groups still to find together, not one at a time"),
+    ("search-list-rows", "a search's list of more than a row fills its rows"),
+    ("glint-ends", "a quest of its scene names every glint, so that something done ends it"),
+    ("glint-material", "a place with glints has the glint's material, of more than one frame"),
+    ("layer-refs", "what a place's layer picks up, comments with and goes to is an item, a text and a place of the "
+                   "game"),
+    ("drop-zone-item", "a drop zone takes only items that have it among their drop zones"),
+    ("script-request", "what a place's script asks for (items, dialogs, comments, places, close-ups, plates, "
+                       "achievements, videos, stars, pieces) is in the game"),
+    ("script-functions", "a script's event functions name puzzles, layers and drop zones of its place, and an item's "
+                         "use stands in the scripts of the place the game calls it on"),
+    ("diary-notes", "a scene whose scripts note the diary's events runs the diary's script, and a script that sets a "
+                    "diary entry's event notes it"),
+    ("diary-page", "a diary entry is noted on a page the diary holds by then"),
+    ("zone-condition-told", "an item a drop zone takes only later is told, when offered before, what is missing"),
+    ("quest-doable", "a dialog quest's dialog has phrases, and a click quest's layer is in its scene"),
+    ("quest-progress", "every quest counts for the game's progress"),
+    ("finale-steps", "a chapter's finale says a next step, with its text, after every part it waits for"),
+    ("finish-plate", "a puzzle's finish pays the skip's plate on a skip, worth less than a solve's"),
+    ("gift-card", "a place hands out reward cards only while it is itself on top"),
+    ("action-look", "every action of the walk-through gives a layer of its place a second look"),
+
     # The puzzles' boards and pieces as a player sees them.
     ("held-rock-in-front", "a rock a claw holds is drawn in front of the arm that holds it"),
     ("fitted-item-shown", "each variable an item's use on a close-up's drop zone sets plays a look of that close-up"),
