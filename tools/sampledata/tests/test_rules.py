@@ -13,7 +13,8 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import paths  # noqa: E402
 import validate  # noqa: E402
-from validation.base import FormatError, Tree, problem_of, resolve_data_path  # noqa: E402
+import written  # noqa: E402
+from validation.base import FormatError, Tree, resolve_data_path  # noqa: E402
 from validation.game import check_level_files, resolve_game  # noqa: E402
 from validation.rules import RULES  # noqa: E402
 from validation.scenes import check_layout, resolve_scene  # noqa: E402
@@ -155,15 +156,9 @@ def scene(layers="", more="", layer_paths="", fonts=(), listed=ROOM_LIST, maps="
 
 
 def layout(*layers):
-    """A mahjong layout file of layers of (px, py, face)."""
-    parts = ['<layout layers="%d">' % len(layers)]
-    for g, blocks in enumerate(layers):
-        parts.append('<layer_%d blocks="%d">' % (g, len(blocks)))
-        parts += ['<block_%d position="%d %d" type="%d"/>' % (k, px, py, face) for k, (px, py, face) in
-                  enumerate(blocks)]
-        parts.append("</layer_%d>" % g)
+    """A mahjong layout of layers of (px, py, face)."""
     return checked(lambda tree: check_layout(tree, "data\\board.xml"),
-                   {"data\\board.xml": "".join(parts + ["</layout>"])})
+                   {"data\\board.xml": written.mahjong_layout(*layers)})
 
 
 def mahjong_board():
@@ -363,8 +358,8 @@ ROWS = {
     "path-inside-root": checked(lambda tree: resolve_data_path("data\\s.xml", "..\\..\\s.lua")),
     "texture-table": checked(validate.read_texture_table, {paths.TEXTURE_TABLE: b"KXTSF"}),
     "material-file": checked(lambda tree: validate.read_material(tree, "data\\m.srf"), {"data\\m.srf": b"\0" * 20}),
-    "glyph-file": lambda: [problem_of(error) for error in _raised(
-        lambda: validate.read_glyph_file("f.fnt", fixtures.font_bytes({(ord("A"), ord("V")): 0}), fixtures.PAGE))],
+    "glyph-file": checked(lambda tree: validate.read_glyph_file(
+        "f.fnt", fixtures.font_bytes({(ord("A"), ord("V")): 0}), fixtures.PAGE)),
     "font-folder": checked(lambda tree: validate.check_fonts(tree, {}), {
         paths.FONT_LIST: '<fonts><f name="sans16" font_folder="sans16"/></fonts>',
         paths.data_path(paths.font_folder("sans16"), "font.xml"): '<font size="0"/>'}),
@@ -587,14 +582,6 @@ ROWS = {
     "skip-replay-home": skip_replay((1,), 5),
     "skip-replay-held": skip_replay((1, 0), 1.1),
 }
-
-
-def _raised(action):
-    try:
-        action()
-    except FormatError as error:
-        return [error]
-    return []
 
 
 class RuleTableTest(unittest.TestCase):

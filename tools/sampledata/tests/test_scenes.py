@@ -12,6 +12,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import validate  # noqa: E402
+import written  # noqa: E402
 from formats import gtp, srf  # noqa: E402
 from validation.scenes import check_layout  # noqa: E402
 
@@ -93,15 +94,7 @@ class SceneCheckTest(unittest.TestCase):
         self.assertTrue(any("include cycle" in p for p in problems), problems)
 
 
-def layout(*layers):
-    """A layout file of layers of (px, py, face)."""
-    parts = ['<layout layers="%d">' % len(layers)]
-    for g, blocks in enumerate(layers):
-        parts.append('<layer_%d blocks="%d">' % (g, len(blocks)))
-        parts += ['<block_%d position="%d %d" type="%d"/>' % (k, px, py, face) for k, (px, py, face) in
-                  enumerate(blocks)]
-        parts.append("</layer_%d>" % g)
-    return "".join(parts + ["</layout>"])
+layout = written.mahjong_layout
 
 
 # A row of three with a tile squarely on the middle one: the top pairs with

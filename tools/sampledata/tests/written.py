@@ -1,6 +1,6 @@
-"""Generated files for the validator's tests: the level's files with the
-inventory they name, and a tree of them written to disk with planted
-faults."""
+"""Files for the validator's tests: the level's files with the inventory
+they name, generated, and a tree of them written to disk with planted
+faults; mahjong layouts written by hand."""
 
 import json
 import os
@@ -73,3 +73,14 @@ def write_tree(root, files, changes=(), removed=()):
         os.makedirs(os.path.dirname(target), exist_ok=True)
         with open(target, "wb") as f:
             f.write(content)
+
+
+def mahjong_layout(*layers):
+    """A mahjong layout file of layers of (px, py, face)."""
+    parts = ['<layout layers="%d">' % len(layers)]
+    for g, blocks in enumerate(layers):
+        parts.append('<layer_%d blocks="%d">' % (g, len(blocks)))
+        parts += ['<block_%d position="%d %d" type="%d"/>' % (k, px, py, face) for k, (px, py, face) in
+                  enumerate(blocks)]
+        parts.append("</layer_%d>" % g)
+    return "".join(parts + ["</layout>"])
