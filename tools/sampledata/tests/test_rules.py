@@ -597,6 +597,22 @@ class RuleTableTest(unittest.TestCase):
                 # Whatever else the fixture shows is reported under a rule too.
                 self.assertEqual([p for p in problems if getattr(p, "rule", None) not in RULES], [])
 
+    def test_the_checks_name_the_rules_of_the_list(self):
+        """A misspelt rule would fail only once its fault turns up, so the
+        checks' sources are read for the rules they name."""
+        import glob
+        import re
+        here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        named = {}
+        for path in glob.glob(os.path.join(here, "validation", "*.py")) + [os.path.join(here, "validate.py")]:
+            with open(path) as f:
+                text = f.read()
+            for rule in re.findall(r'(?:\bProblem\(|\.problem\(|FormatError\()\s*"([^"]+)"', text) + \
+                    re.findall(r'\bReader\([^\n]*, "([^"]+)"\)', text):
+                named.setdefault(rule, os.path.basename(path))
+        self.assertEqual({rule: where for rule, where in named.items() if rule not in RULES}, {})
+        self.assertEqual(sorted(set(RULES) - set(named)), [], "rules no check reports")
+
     def test_the_list_prints_one_rule_a_line(self):
         import subprocess
         done = subprocess.run([sys.executable, "-B", validate.__file__, "--rules"], capture_output=True, text=True)
