@@ -346,7 +346,7 @@ def check_level_files(tree):
             if entry.get("file_name") and not tree.exists(entry.get("file_name")):
                 problems.append(Problem("level-file-present", "%s: place %s names the resource list %s, which is "
                                                               "missing"
-                                                              % (paths.LEVELS, place, entry.get("file_name"))))
+                                        % (paths.LEVELS, place, entry.get("file_name"))))
         if any(e.get("glints_file") for e in level.iter()):
             check_glint_material(tree, place, [e.get("file_name") for e in (lists if lists is not None else [])])
         # The level's music is looked up by name as it starts.
@@ -388,9 +388,8 @@ def check_level_files(tree):
             for path, layer in layers.items():
                 hosted = layer.get("mini_game_name")
                 if hosted is not None and hosted not in game_names:
-                    problems.append(Problem("host-puzzle", "%s: layer %s hosts the puzzle %r, which the mini_games of "
-                                                           "%s lack"
-                                                           % (scene_path, path, hosted, place)))
+                    problems.append(Problem("host-puzzle", "%s: layer %s hosts the puzzle %r, which the mini_games "
+                                                           "of %s lack" % (scene_path, path, hosted, place)))
             if close_up is not None:
                 if "tarquell" not in layers:
                     problems.append(Problem("close-up-layers", "%s: the close-up has no layer tarquell" % scene_path))
@@ -579,9 +578,8 @@ def check_place_scripts(tree, items, text_ids):
                                                           % (scene_path, path, layer.get("go_to"))))
                 for item in filter(None, (layer.get("accepts_items") or "").split("|")):
                     if item not in items or path.rpartition("/")[2] not in items[item]:
-                        problems.append(Problem("drop-zone-item", "%s: drop zone %s takes %r, whose item has no such "
-                                                                  "drop zone"
-                                                                  % (scene_path, path, item)))
+                        problems.append(Problem("drop-zone-item", "%s: drop zone %s takes %r, whose item has no "
+                                                                  "such drop zone" % (scene_path, path, item)))
                     zones.add("ON_USE_%s_ON_%s" % (item, path.rpartition("/")[2]))
             named_scripts = scene_scripts(tree, scene_path)
             noting = [script for script, text in named_scripts if "note_diary_event(" in text]
@@ -633,9 +631,8 @@ def check_place_scripts(tree, items, text_ids):
                 problems.append(Problem("script-functions", "%s: %s uses an item on no drop zone of %s"
                                                             % (sorted(where)[0][1], function, place)))
             elif place not in {scene for scene, _ in where}:
-                problems.append(Problem("script-functions", "%s: %s is not in the scripts of %s, which the game calls "
-                                                            "it on"
-                                                            % (sorted(where)[0][1], function, place)))
+                problems.append(Problem("script-functions", "%s: %s is not in the scripts of %s, which the game "
+                                                            "calls it on" % (sorted(where)[0][1], function, place)))
     check_action_looks(tree, levels)
     check_finale_steps(tree, levels, has_text, text_ids)
     check_diary_pages(tree, levels)
@@ -702,9 +699,8 @@ def check_finale_steps(tree, levels, has_text, texts=None):
         text = "".join(script for _, script in scene_scripts(tree, scene_path))
         table = NEXT_STEPS_TABLE.search(text)
         if not table:
-            problems.append(Problem("finale-steps", "%s: the finale of chapter %s (%s) says no next steps: its script "
-                                                    "has no NEXT_STEPS"
-                                                    % (scene_path, chapter, final)))
+            problems.append(Problem("finale-steps", "%s: the finale of chapter %s (%s) says no next steps: its "
+                                                    "script has no NEXT_STEPS" % (scene_path, chapter, final)))
             continue
         steps = {}
         for variable, comment, _ in NEXT_STEP_ROW.findall(table.group(1)):
@@ -780,9 +776,8 @@ def check_diary_pages(tree, levels):
                 page = DIARY_EVENT_PAGES.get(lua_text(noted.group(2))) if noted else None
                 if page and page > (every_frame if own else in_update) and pages_written_in_block(lines, at) < page:
                     problems.append(Problem("diary-page", "%s: notes %s for the diary's page %d, which neither the "
-                                                          "note's own lines "
-                                                          "nor %s's update (up to page %d) write: the entry would "
-                                                          "stand on a page the diary does not show"
+                                                          "note's own lines nor %s's update (up to page %d) write: "
+                                                          "the entry would stand on a page the diary does not show"
                                     % (script, lua_text(noted.group(2)), page, place, every_frame)))
 
 

@@ -53,9 +53,8 @@ def search_problems(place, pictures):
     listed = [p for p in pictures if p.listed]
     clutter = len(pictures) - len(listed)
     if clutter < CLUTTER_PER_OBJECT * len(listed):
-        problems.append(Problem("search-clutter", "%s: %d pictures besides the %d listed objects, fewer than %d for "
-                                                  "each" % (
-            place, clutter, len(listed), CLUTTER_PER_OBJECT)))
+        problems.append(Problem("search-clutter", "%s: %d pictures besides the %d listed objects, fewer than %d "
+                                                  "for each" % (place, clutter, len(listed), CLUTTER_PER_OBJECT)))
     screen = np.zeros((SCREEN[1], SCREEN[0]), np.int32)
     # Which picture is on top at each pixel: its index plus one.
     for n, picture in enumerate(pictures):
@@ -121,19 +120,16 @@ def screen_problems(scene, frame, title, pieces=(), notices=()):
     box))."""
     problems = []
     if frame[0] + FRAME_RIM < PLAYABLE[0] - 0.5 or frame[2] - FRAME_RIM > PLAYABLE[2] + 0.5:
-        problems.append(Problem("frame-on-screen", "%s: its frame (%g %g %g %g) runs under the HUD's side panels (%g "
-                                                   "to %g)" % (
-            scene, *frame, PLAYABLE[0], PLAYABLE[2])))
+        problems.append(Problem("frame-on-screen", "%s: its frame (%g %g %g %g) runs under the HUD's side panels "
+                                                   "(%g to %g)" % (scene, *frame, PLAYABLE[0], PLAYABLE[2])))
     # The strip covers what is under it as it shows: the frame's top rim
     # too, and so the title.
     if frame[3] > PLAYABLE[3] + 0.5:
-        problems.append(Problem("frame-on-screen", "%s: its frame (%g %g %g %g) reaches into the comment strip (from "
-                                                   "%g)" % (
-            scene, *frame, PLAYABLE[3])))
+        problems.append(Problem("frame-on-screen", "%s: its frame (%g %g %g %g) reaches into the comment strip "
+                                                   "(from %g)" % (scene, *frame, PLAYABLE[3])))
     elif title and title[3] > PLAYABLE[3] + 0.5:
-        problems.append(Problem("frame-on-screen", "%s: its title (%g %g %g %g) reaches into the comment strip (from "
-                                                   "%g)" % (
-            scene, *title, PLAYABLE[3])))
+        problems.append(Problem("frame-on-screen", "%s: its title (%g %g %g %g) reaches into the comment strip "
+                                                   "(from %g)" % (scene, *title, PLAYABLE[3])))
     # A piece past the frame's rim is reported as that, by the board's check.
     inner = (frame[0] + FRAME_RIM, frame[1] + FRAME_RIM, frame[2] - FRAME_RIM, frame[3] - FRAME_RIM)
     under = ([("its title", title)] if title else []) + [
@@ -158,9 +154,8 @@ def title_strip_problems(scene, frame, title, props):
     problems = []
     for name, (x0, y0, x1, y1) in props:
         if (y0 < title[3] - 0.5 and y1 > title[1] + 0.5 and x0 < frame[2] - 0.5 and x1 > frame[0] + 0.5):
-            problems.append(Problem("title-strip-clear", "%s: %s at (%g %g %g %g) stands in the strip of its title (%g "
-                                                         "%g %g %g)" % (
-                scene, name, x0, y0, x1, y1, *title)))
+            problems.append(Problem("title-strip-clear", "%s: %s at (%g %g %g %g) stands in the strip of its title "
+                                                         "(%g %g %g %g)" % (scene, name, x0, y0, x1, y1, *title)))
     return problems
 
 
@@ -180,9 +175,8 @@ def board_problems(scene, frame, title, pieces):
                                     % (scene, name, x0, y0, x1, y1, *title)))
         elif title and y0 >= title[3] - 0.5:
             # Every board's title stands at its top.
-            problems.append(Problem("pieces-below-title", "%s: %s at (%g %g %g %g) stands above the title (%g %g %g "
-                                                          "%g)" % (
-                scene, name, x0, y0, x1, y1, *title)))
+            problems.append(Problem("pieces-below-title", "%s: %s at (%g %g %g %g) stands above the title "
+                                                          "(%g %g %g %g)" % (scene, name, x0, y0, x1, y1, *title)))
     # Centred once every piece is in: one past the frame says it already.
     if pieces and not problems:
         left = min(box[0] for _, box in pieces)
@@ -190,8 +184,7 @@ def board_problems(scene, frame, title, pieces):
         off = (left + right) / 2 - (frame[0] + frame[2]) / 2
         if abs(off) > OFF_MIDDLE:
             problems.append(Problem("board-centred", "%s: its pieces (%g to %g) stand %+g off the middle of the frame "
-                                                     "(%g to %g)" % (
-                scene, left, right, off, frame[0], frame[2])))
+                                                     "(%g to %g)" % (scene, left, right, off, frame[0], frame[2])))
     return problems
 
 
@@ -562,8 +555,7 @@ def double_click_problems(scene, drawn, clicked, search):
             if min(box[2], over_box[2]) - max(box[0], over_box[0]) > 0 and \
                     min(box[3], over_box[3]) - max(box[1], over_box[1]) > 0:
                 problems.append(Problem("one-click-one-thing", "%s: %s lies over the button %s: a click where they "
-                                                               "meet does two things"
-                                % (scene, over_path, path)))
+                                                               "meet does two things" % (scene, over_path, path)))
     return problems
 
 
@@ -579,9 +571,8 @@ def item_answer_problems(scene, drawn, clicked, place):
         own = bool(element.get("comment")) or element.tag in clicked
         thing = own or (place and (_draws(picture, box) or element.get("type") == "button"))
         if thing and element.get("accepts_items") is None:
-            problems.append(Problem("item-answered", "%s: %s hands an item offered to it back without a word: it is no "
-                                                     "drop zone"
-                            % (scene, path)))
+            problems.append(Problem("item-answered", "%s: %s hands an item offered to it back without a word: it is "
+                                                     "no drop zone" % (scene, path)))
     return problems
 
 
@@ -600,9 +591,8 @@ def zone_area_problems(scene, drawn):
             continue
         for under_path, under, _, small in _things_under(drawn, n):
             if small and under.get("accepts_items") is None:
-                problems.append(Problem("zone-covers-thing", "%s: %s takes items on a small part of %s, whose picture "
-                                                             "answers none"
-                                % (scene, path, under_path)))
+                problems.append(Problem("zone-covers-thing", "%s: %s takes items on a small part of %s, whose "
+                                                             "picture answers none" % (scene, path, under_path)))
     return problems
 
 
@@ -638,9 +628,9 @@ def opener_area_problems(scene, drawn, bodies, openers):
                 if top and (top[0] == path or ('"_open_subscreen", "%s"' % close_up in body
                                                and "_show_comment" not in body)):
                     continue
-                problems.append(Problem("opener-covers-thing", "%s: %s opens %s from a small part of %s's picture: a "
-                                                               "click on the rest of it "
-                                "(%s) does not" % (scene, path, close_up, under_path, top[0] if top else "nothing")))
+                problems.append(Problem("opener-covers-thing", "%s: %s opens %s from a small part of %s's picture: "
+                                                               "a click on the rest of it (%s) does not"
+                                        % (scene, path, close_up, under_path, top[0] if top else "nothing")))
                 break
             break
     return problems
@@ -678,9 +668,8 @@ def zone_reach_problems(scene, drawn, words):
                 if other_path == path or item in (other.get("accepts_items") or "").split("|"):
                     break
                 if (item, other.tag) in words:
-                    problems.append(Problem("zone-reach", "%s: %s let go on %s, which takes it, is answered by %s's "
-                                                          "words"
-                                    % (scene, item, path, other_path)))
+                    problems.append(Problem("zone-reach", "%s: %s let go on %s, which takes it, is answered by "
+                                                          "%s's words" % (scene, item, path, other_path)))
                     break
     return problems
 

@@ -202,8 +202,8 @@ def menu_button_problems(scene, section):
                                                     ("button", "check_box")):
             for menu_path, (mx0, my0, mx1, my1) in menu_buttons:
                 if x0 < mx1 and mx0 < x1 and y0 < my1 and my0 < y1:
-                    problems.append(Problem("menu-buttons-apart", "%s: %s at (%g %g %g %g) lies over the menu's %s at "
-                                            "(%g %g %g %g)"
+                    problems.append(Problem("menu-buttons-apart", "%s: %s at (%g %g %g %g) lies over the menu's %s "
+                                                                  "at (%g %g %g %g)"
                                             % (scene, path, x0, y0, x1, y1, menu_path, mx0, my0, mx1, my1)))
     return problems
 
