@@ -106,14 +106,12 @@ def check_region_maps(tree):
             try:
                 frames = read_texture_pack(tree, packs[layer.get("texture_pack", "")])
             except (KeyError, FormatError, OSError):
-                tree.problems.append(Problem("region-hit-mask",
-                                             "%s: region %s takes its clicks on its whole box, with no pack's mask"
-                                             % (scene_path, layer.tag)))
+                tree.problem("region-hit-mask", "%s: region %s takes its clicks on its whole box, with no pack's mask"
+                             % (scene_path, layer.tag))
                 continue
             frame = frames.get(layer.get("texture_name", ""), [None])[0]
             if frame is None or not frame[7]:
-                tree.problems.append(Problem("region-hit-mask",
-                                             "%s: region %s has no hit mask" % (scene_path, layer.tag)))
+                tree.problem("region-hit-mask", "%s: region %s has no hit mask" % (scene_path, layer.tag))
                 continue
             x, y = (int(round(float(v))) for v in layer.get("position", "0 0").split())
             regions[part] = (x, y, _shape(frame))

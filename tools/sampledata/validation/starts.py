@@ -243,7 +243,6 @@ def check_starts(tree):
             try:
                 start = read_start(tree, element.tag, kind, element)
             except (FormatError, IndexError, ValueError) as error:
-                tree.problems.append(Problem("start-readable",
-                                             "puzzle %s: its start cannot be read: %s" % (element.tag, error)))
+                tree.problem("start-readable", "puzzle %s: its start cannot be read: %s" % (element.tag, error))
                 continue
             tree.problems.extend(start_problems(element.tag, kind, start))
