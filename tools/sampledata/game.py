@@ -284,12 +284,12 @@ COMMENT_TEXTS = {
                                                        "end, pointing at the sky, where the light comes in.",
     "gameplay/comments/item_misuse/eyepiece/telescope/c1": "The eyepiece fits the small ring at the telescope's low "
                                                            "end, where the eye goes.",
-    "gameplay/comments/item_misuse/star_chart/telescope/c1": "The star chart is laid on the chart table beside "
-                                                             "the telescope.",
-    "gameplay/comments/item_misuse/chart_pieces/open_chart/c1": "These pieces are of another chart: they are laid "
-                                                                "in the frame on the writing desk.",
-    "gameplay/comments/item_misuse/weather_tokens/open_seal/c1": "The tokens are laid in the dish below the seal: "
-                                                                "look closer at the seal.",
+    "gameplay/comments/item_misuse/star_chart/telescope/c1": "The star chart goes on the chart table beside the "
+                                                             "telescope.",
+    "gameplay/comments/item_misuse/chart_pieces/open_chart/c1": "These pieces are of another chart: they go in the "
+                                                                "frame on the writing desk.",
+    "gameplay/comments/item_misuse/weather_tokens/open_seal/c1": "The tokens go in the dish below the seal: look "
+                                                                "closer at the seal to lay them there.",
     "gameplay/comments/item_misuse/sluice_wheel/open_sluice/c1": "The wheel fits the axle behind the sluice gate: "
                                                                  "look closer at the gate.",
     "gameplay/comments/item_misuse/watering_can/open_pipes/c1": "The can is filled already: it is for the flower "

@@ -713,7 +713,7 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
         // at its raised end, by the body or by the eyepiece's socket it is near.
         {"jx_dome", "lens", "telescope", L"the wide brass ring at the telescope's raised end"},
         {"jx_loft", "chart_pieces", "open_chart",
-         L"These pieces are of another chart: they are laid in the frame on the writing desk."},
+         L"These pieces are of another chart: they go in the frame on the writing desk."},
         {"jx_dome", "lens", "chest", nullptr},
         // The can on the pump: its words, and the pump's close-up shut.
         {"qk_pond", "watering_can", "open_pipes", L"The can is filled already"},
