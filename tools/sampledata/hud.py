@@ -17,6 +17,7 @@ import paths
 import video
 from draw import canvas, emoji, label, png_bytes, stars, vertical_gradient, from_pixels
 from formats import tsf
+from layout import LEFT_PART_AT, RIGHT_PART_AT
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
 
@@ -326,11 +327,6 @@ def g(name):
     return SCENE_GROUP + "/" + name
 
 
-# Where the HUD's pictures stand: above the object list's paper and below
-# the comment strip, so that nothing of the HUD lies over another widget.
-# The two part layers themselves rest at (0, 0), where the HUD slides them
-# back to, and hold everything at its place on the screen.
-LEFT_PART_AT = (0, 130)
 # Where the plates and the toast stand (their lower left corner) and their
 # size: in the inventory bar's right end, right of its lock and of the
 # object list's paper, below every close-up's frame and outside the place,
@@ -346,7 +342,6 @@ NOTICE_LIFT = inventory_bar.CLOSE_UPS_LIFT
 # every layer of a place, whose count stays below a hundred, wherever the
 # place's camera moves them.
 PANEL_LIFT = 100
-RIGHT_PART_AT = (896, 130)
 
 
 def at(base, offset):

@@ -25,6 +25,9 @@ import walkthrough
 import numpy as np
 from draw import canvas, emoji, label, paint, png_bytes, things
 from formats import gtp, srf, tsf
+from layout import (BACKGROUND_SIZE, CLOSE_SIZE, CLOSE_UP_ROW, FRAME_AT, FRAME_SIZE, HOST_AT, HOST_SIZE, PLACE_COLUMNS,
+                    PLACE_PROP_SIZE, PLACE_ROW, PLACE_ROW_STEP, PROP_SIZE, RIGHT_PART_AT, SCREEN, STUB_BUTTON_AT,
+                    TITLE_HEIGHT, TITLE_INSET)
 from PIL import Image, ImageDraw
 from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, militarybasedoor,
                      platformswitcher, portalemitter, puzzleminigame, refuellerpumplid, runesonthefloorminigame, spiders,
@@ -32,35 +35,9 @@ from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsb
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
-SCREEN = (1024, 768)
-# A power-of-two background standing on the screen's bottom edge; its upper
-# 256 rows are never shown.
-BACKGROUND_SIZE = (1024, 1024)
-PROP_SIZE = (128, 64)
-HOST_SIZE = (256, 256)
-FRAME_SIZE = (512, 512)
-FRAME_AT = ((SCREEN[0] - FRAME_SIZE[0]) // 2, (SCREEN[1] - FRAME_SIZE[1]) // 2)
-HOST_AT = (FRAME_AT[0] + (FRAME_SIZE[0] - HOST_SIZE[0]) // 2, FRAME_AT[1] + 160)
-CLOSE_SIZE = (64, 64)
 # A small dark picture stretched over the whole screen behind a close-up.
 TARQUELL_SIZE = (16, 16)
 TARQUELL_ALPHA = 160
-# A stub's solve button, or its latch, in the middle of the host.
-STUB_BUTTON_AT = (HOST_AT[0] + (HOST_SIZE[0] - PROP_SIZE[0]) // 2, HOST_AT[1] + (HOST_SIZE[1] - PROP_SIZE[1]) // 2)
-# A place's props stand in rows clear of the HUD's side panels (up to x 128
-# and from x 896, from y 130) and of the inventory bar (below y 130), where a
-# click would reach the HUD or the bar instead.
-PLACE_ROW = (144, 150)
-PLACE_ROW_STEP = (146, 150)
-# A place's props are drawn larger than a close-up's.
-PLACE_PROP_SIZE = (128, 128)
-PLACE_COLUMNS = 5
-# Props of a close-up stand in a row below its puzzle.
-CLOSE_UP_ROW = (FRAME_AT[0] + 32, FRAME_AT[1] + 24)
-# The close-up's name stands in a strip along its frame's top edge, above
-# the puzzle.
-TITLE_HEIGHT = 40
-TITLE_INSET = 12
 TITLE_FONT = "close_up_title"
 
 GLINT_FRAMES = 8
@@ -1146,8 +1123,7 @@ def draw_clue_plate():
 def hud_button_box():
     """The HUD's hint and skip button (one place, GUI space, with a margin):
     a frame wide enough to reach the HUD's right panel leaves it clear."""
-    import hud  # it reads the places' tables
-    x, y = hud.RIGHT_PART_AT[0] + 32, hud.RIGHT_PART_AT[1] + 100
+    x, y = RIGHT_PART_AT[0] + 32, RIGHT_PART_AT[1] + 100
     return (x - 4, y - 4, x + 64 + 4, y + 64 + 4)
 
 

@@ -11,6 +11,7 @@ import extras
 import level_screens
 import options
 import paths
+import places
 from draw import canvas, jpeg_bytes, label, paint, png_bytes, stars, tga_bytes
 from formats import tsf
 from scenes import scripts
@@ -310,7 +311,6 @@ def menu_picture_path(name):
 
 
 def menu_background():
-    import places  # the places' pictures come from a module that loads late
     width, height = MENU_BACKGROUND_SIZE
     house = places.draw_dome_without_hatch()
     wall = canvas(width, height, MENU_WALL + (255,)).convert("RGB")
