@@ -15,12 +15,12 @@ import game
 import models
 import numpy as np
 import paths
-import places
 import story
 from draw import LABEL_FACE, canvas, emoji, label, paint, png_bytes
 from layout import BACKGROUND_SIZE, CLOSE_SIZE, SCREEN
 from PIL import Image, ImageDraw, ImageFont
-from places import picture_entry
+from places.backgrounds import draw_background
+from places.names import picture_entry
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
 
@@ -132,7 +132,7 @@ def draw_map_background(chapter):
 
 def draw_slot(place_name):
     """A place on the map: its own painting, small, in a brass edge."""
-    picture = places.draw_background(place_name).crop((0, BACKGROUND_SIZE[1] - SCREEN[1], SCREEN[0],
+    picture = draw_background(place_name).crop((0, BACKGROUND_SIZE[1] - SCREEN[1], SCREEN[0],
                                                        BACKGROUND_SIZE[1]))
     width, height = SLOT_PICTURE_SIZE
     picture = picture.resize((width, width * 3 // 4), Image.Resampling.LANCZOS)

@@ -18,7 +18,12 @@ import game  # noqa: E402
 import hud  # noqa: E402
 import looks  # noqa: E402
 import paths  # noqa: E402
-import places  # noqa: E402
+import places.frames  # noqa: E402
+import places.lua_scripts  # noqa: E402
+import places.mini_games  # noqa: E402
+import places.names  # noqa: E402
+import places.prop_pictures  # noqa: E402
+import rules  # noqa: E402
 from puzzles import refuellerpumplid  # noqa: E402
 import shell  # noqa: E402
 from scenes import scripts  # noqa: E402
@@ -206,7 +211,7 @@ def run_lua(sources, steps):
     """The variables after each step, as dictionaries; a source is a data
     path the generators wrote, or bytes."""
     # A place's or close-up's scene runs the diary's notes beside the level's helpers.
-    if places.LEVEL_SCRIPT in sources:
+    if places.names.LEVEL_SCRIPT in sources:
         sources = list(sources) + [paths.DIARY_NOTES_SCRIPT]
     program = FAKE_SCENE + "".join((FILES.get(s, s) if isinstance(s, str) else s).decode() + "\n"
                                    for s in sources)
@@ -303,7 +308,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual(waited - set_somewhere, set())
 
     def test_the_porch_plays_the_intro_once_then_starts_the_greeting(self):
-        states = run_lua([places.LEVEL_SCRIPT, PORCH], [
+        states = run_lua([places.names.LEVEL_SCRIPT, PORCH], [
             "update(scene)",
             "scene:set_var('_fullscreen_video_state', 'playing') update(scene)",
             "scene:set_var('_fullscreen_video_state', 'stopped') update(scene)",
@@ -332,7 +337,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
 
     def test_gifts_are_handed_one_card_at_a_time_and_only_once(self):
         cabinet = script("jx_loft", "jx_loft_sub_cabinet")
-        states = run_lua([places.LEVEL_SCRIPT, cabinet, LOFT], [
+        states = run_lua([places.names.LEVEL_SCRIPT, cabinet, LOFT], [
             # The first card waits for the solved board's close-up to shut,
             # so that it does not stand over the board.
             "scene:set_var('_current_scene', 'jx_loft_sub_cabinet') ON_MINI_GAME_COMPLETE_tool_cabinet(scene) "
@@ -382,10 +387,10 @@ class WalkThroughScriptsTest(unittest.TestCase):
 
     def test_a_solved_board_stays_until_its_plate_has_shown_unless_the_player_shuts_it(self):
         cabinet = script("jx_loft", "jx_loft_sub_cabinet")
-        hold = places.SOLVED_HOLD
+        hold = places.lua_scripts.SOLVED_HOLD
         for shut_first in (False, True):
             with self.subTest(shut_first=shut_first):
-                states = run_lua([places.LEVEL_SCRIPT, cabinet], [
+                states = run_lua([places.names.LEVEL_SCRIPT, cabinet], [
                     "ON_MINI_GAME_COMPLETE_tool_cabinet(scene) update(scene)",
                     # A plate before the puzzle's own is up as the hold ends.
                     "scene:set_var('_bonus_plate_name', 'star_found') now = %g update(scene)" % (hold - 0.5),
@@ -412,11 +417,11 @@ class WalkThroughScriptsTest(unittest.TestCase):
         scenes = [(FILES[script("jx_loft", name)].replace(b"function update(", b"function update_%d(" % n))
                   for n, name in enumerate(("jx_loft_sub_desk_chart", "jx_loft_sub_desk", "jx_loft"))]
         frame = "update_0(scene) update_1(scene) update_2(scene) "
-        hold = places.SOLVED_HOLD
+        hold = places.lua_scripts.SOLVED_HOLD
 
         def at(scene):
             return "scene:set_var('_current_scene', '%s') scene:set_var('_close_subscreen', '') " % scene
-        states = run_lua([places.LEVEL_SCRIPT] + scenes, [
+        states = run_lua([places.names.LEVEL_SCRIPT] + scenes, [
             at("jx_loft_sub_desk") + frame,
             at("jx_loft_sub_desk_chart") + "ON_MINI_GAME_COMPLETE_torn_chart(scene) "
             "scene:set_var('_bonus_plate_name', '') " + frame,
@@ -430,11 +435,11 @@ class WalkThroughScriptsTest(unittest.TestCase):
 
     def test_a_skipped_lamp_case_stays_open_while_its_replay_brings_the_chips_home(self):
         lamp = script("jx_porch", "jx_porch_sub_lamp")
-        hold, replay = places.SOLVED_HOLD, refuellerpumplid.SKIP_REPLAY_SECONDS
+        hold, replay = places.lua_scripts.SOLVED_HOLD, refuellerpumplid.SKIP_REPLAY_SECONDS
         # Closed after the hold, or after the hold and the replay.
         for skipped, closes_at in ((False, hold), (True, hold + replay)):
             with self.subTest(skipped=skipped):
-                states = run_lua([places.LEVEL_SCRIPT, lamp], [
+                states = run_lua([places.names.LEVEL_SCRIPT, lamp], [
                     "scene:set_var('_mini_game_skipped', '%s') ON_MINI_GAME_COMPLETE_lamp_case(scene)"
                     " scene:set_var('_bonus_plate_name', '') update(scene)" % ("1" if skipped else ""),
                     "now = %g update(scene) update(scene)" % (closes_at - 0.1),
@@ -443,7 +448,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
                                  [None, None, "jx_porch_sub_lamp"])
 
     def test_puzzles_finished_without_a_skip_count_once_each(self):
-        states = run_lua([places.LEVEL_SCRIPT, PORCH], [
+        states = run_lua([places.names.LEVEL_SCRIPT, PORCH], [
             "scene:set_var('_complete_mini_game-lamp_case', '1') scene:set_var('_complete_mini_game-moon_dial', '1')"
             " update(scene)",
             "update(scene)",
@@ -468,7 +473,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 with self.subTest(close_up.name):
                     finish = "ON_MINI_GAME_COMPLETE_%s(scene)" % name
                     skipped = "scene:set_var('_add_plate_bonus_0', '') scene:set_var('_mini_game_skipped', '1') "
-                    states = run_lua([places.LEVEL_SCRIPT, script(place.name, close_up.name)],
+                    states = run_lua([places.names.LEVEL_SCRIPT, script(place.name, close_up.name)],
                                      [finish, skipped + finish])
                     for state, plate in zip(states, (walkthrough.puzzle_plate(name), walkthrough.SKIP_PLATE)):
                         plates = [(state.get("_add_plate_bonus_%d" % n), state.get("_add_plate_bonus_%d_id" % n))
@@ -490,7 +495,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         for place in searched:
             with self.subTest(place):
                 done = "scene:set_var('_hidden_completed-%s', '1') " % place
-                states = run_lua([places.LEVEL_SCRIPT, script(place, place)],
+                states = run_lua([places.names.LEVEL_SCRIPT, script(place, place)],
                                  ["update(scene)", done + "update(scene)",
                                   "scene:set_var('_add_plate_bonus_0', '') update(scene)"])
                 self.assertEqual(states[0].get("_add_plate_bonus_0", ""), "")
@@ -514,7 +519,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
                             "scene:set_var('_item_name_after_hidden_completed', 'reward') " % place)
                     if taken:
                         done += "scene:set_var('star_%d_found', '1') " % star
-                    states = run_lua([places.LEVEL_SCRIPT, script(place, place)], [
+                    states = run_lua([places.names.LEVEL_SCRIPT, script(place, place)], [
                         done + "update(scene)",
                         "now = %g update(scene)" % (wait - 0.1),
                         "now = %g update(scene)" % (wait + 0.1),
@@ -534,7 +539,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
     def test_the_fifth_star_earns_the_collection_and_a_star_counts_once(self):
         steps = ["collect_star(scene, 1)", "collect_star(scene, 1)"]
         steps += ["scene:set_var('_add_plate_bonus_0', '') collect_star(scene, %d)" % n for n in (2, 3, 4, 5)]
-        states = run_lua([places.LEVEL_SCRIPT], steps)
+        states = run_lua([places.names.LEVEL_SCRIPT], steps)
         self.assertEqual(states[0]["_collect_collection_piece_layer_name"], "star_1")
         self.assertEqual(states[0]["_add_plate_bonus_0"], "star_found")
         # A second click on the same star while its plate still waits: no
@@ -552,7 +557,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         dome_ready = " ".join("scene:set_var('%s', '1')" % v for v in walkthrough.TELESCOPE_PARTS)
         for layer in ("telescope", "telescope_mount", "eyepiece_slot"):
             with self.subTest(layer):
-                early, ready = run_lua([places.LEVEL_SCRIPT, DOME], [
+                early, ready = run_lua([places.names.LEVEL_SCRIPT, DOME], [
                     "ON_CLICK_%s(scene)" % layer, dome_ready + " ON_CLICK_%s(scene)" % layer])
                 self.assertNotIn("_full_screen_video_file_name", early)
                 # Not ready, it says the first thing it wants.
@@ -586,21 +591,21 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 ("qk_pond/next_water", ["seeds_planted"])]
         for place, rows in (("jx_dome", dome), ("qk_pond", pond)):
             with self.subTest(place):
-                states = run_lua([places.LEVEL_SCRIPT, script(place, place)], [step(v) for _, v in rows])
+                states = run_lua([places.names.LEVEL_SCRIPT, script(place, place)], [step(v) for _, v in rows])
                 self.assertEqual([state.get("_show_comment", "") for state in states], [c for c, _ in rows])
         # Halfway, a look through the telescope says the next step; back in
         # the dome in a later visit, nothing is said until a step is done.
         halfway = step(["tokens_inserted", "seal_open"])
-        states = run_lua([places.LEVEL_SCRIPT, DOME], [halfway, "scene:set_var('_show_comment', '') "
+        states = run_lua([places.names.LEVEL_SCRIPT, DOME], [halfway, "scene:set_var('_show_comment', '') "
                                                       "ON_CLICK_telescope(scene)"])
         self.assertEqual(states[1]["_show_comment"], "jx_dome/next_winch")
         saved = " ".join("scene:set_var('%s', '%s')" % kv for kv in states[0].items() if kv[0] != "_show_comment")
-        again = run_lua([places.LEVEL_SCRIPT, DOME], [saved + " update(scene)", step(["winch_oiled"])])
+        again = run_lua([places.names.LEVEL_SCRIPT, DOME], [saved + " update(scene)", step(["winch_oiled"])])
         self.assertEqual([state.get("_show_comment", "") for state in again], ["", "jx_dome/next_cables"])
         # A save that kept the count of the steps done, as earlier ones did:
         # its first frame says nothing, the next step done says its line.
         counted = "scene:set_var('tokens_inserted', '1') scene:set_var('steps_told_dome', '1') update(scene)"
-        states = run_lua([places.LEVEL_SCRIPT, DOME], [counted, step(["seal_open"])])
+        states = run_lua([places.names.LEVEL_SCRIPT, DOME], [counted, step(["seal_open"])])
         self.assertEqual([state.get("_show_comment", "") for state in states], ["", "jx_dome/next_winch"])
 
     def test_the_dome_takes_no_click_while_its_camera_pans(self):
@@ -609,7 +614,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         no longer plays, in this visit or (the pan resumed) a later one."""
         playing = "scene:set_var('_scene_animation_playing', '%s') "
         served = "scene:set_var('_scene_animation', '') scene:set_var('_scene_animation_state', '') "
-        states = run_lua([places.LEVEL_SCRIPT, DOME], [
+        states = run_lua([places.names.LEVEL_SCRIPT, DOME], [
             "update(scene)",
             served + playing % "playing" + "update(scene)",
             playing % "" + "update(scene)",
@@ -637,7 +642,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         for chapter, (source, steps, final, number) in cases.items():
             with self.subTest(chapter):
                 # The chapter's last look plays for its while before the end.
-                states = run_lua([places.LEVEL_SCRIPT, source], steps + [
+                states = run_lua([places.names.LEVEL_SCRIPT, source], steps + [
                     "now = 1 update(scene)", "now = 1 + %g update(scene)" % looks.ENDING_SECONDS,
                     "scene:set_var('_game_is_over', 'check') update(scene)"])
                 if chapter == "jx":
@@ -664,7 +669,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         # its socket.
         steps = ["update(scene)", "ON_USE_lens_ON_telescope_mount(scene) update(scene)", "update(scene)",
                  "ON_USE_eyepiece_ON_eyepiece_slot(scene) update(scene)"]
-        states = run_lua([places.LEVEL_SCRIPT, DOME], steps)
+        states = run_lua([places.names.LEVEL_SCRIPT, DOME], steps)
         mount = [s.get("played_on_telescope_mount", "") for s in states]
         slot = [s.get("played_on_eyepiece_slot", "") for s in states]
         self.assertEqual(mount[0], "")
@@ -674,7 +679,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual(slot[3], "look_eyepiece_slot_eyepiece_mounted;")
         # The scene's script loaded again with both in: each look plays
         # again in its first frame.
-        again = run_lua([places.LEVEL_SCRIPT, DOME], ["scene:set_var('lens_mounted', '1') "
+        again = run_lua([places.names.LEVEL_SCRIPT, DOME], ["scene:set_var('lens_mounted', '1') "
                                                       "scene:set_var('eyepiece_mounted', '1') update(scene)"])
         self.assertEqual(again[0]["played_on_telescope_mount"], mount[1])
         self.assertEqual(again[0]["played_on_eyepiece_slot"], slot[3])
@@ -734,7 +739,7 @@ class WaitingCloseUpsTest(unittest.TestCase):
                     continue
                 waiting += 1
                 with self.subTest(close_up.name):
-                    self.assertTrue(close_up.name in places.rules.CLUES or parent.name in places.rules.CLUES)
+                    self.assertTrue(close_up.name in rules.CLUES or parent.name in rules.CLUES)
                     layers = walkthrough.of(close_up.name).layers
                     own = script(place.name, close_up.name)
                     clicks = ["scene:set_var('_show_comment', '') ON_CLICK_%s(scene)" % q.drop_zone for q in uses
@@ -744,7 +749,7 @@ class WaitingCloseUpsTest(unittest.TestCase):
                             key = "gameplay/comments/scenes/%s/%s" % (place.name, layers[q.drop_zone]["comment"])
                             self.assertIn(key, comments)
                     used = " ".join("ON_USE_%s_ON_%s(scene)" % (q.key, q.drop_zone) for q in uses)
-                    states = run_lua([places.LEVEL_SCRIPT, script(place.name, place.name), own],
+                    states = run_lua([places.names.LEVEL_SCRIPT, script(place.name, place.name), own],
                                      clicks + ["update(scene) " + used + " update(scene)"] + clicks)
                     before, after = states[:len(clicks)], states[len(clicks) + 1:]
                     for state in before:
@@ -753,17 +758,17 @@ class WaitingCloseUpsTest(unittest.TestCase):
                         self.assertEqual(state.get("_show_comment", ""), "")
                     # A clue that changes once its puzzle is done stays
                     # until then.
-                    if close_up.name in places.rules.CLUES and close_up.name not in places.rules.CLUES_DONE:
-                        self.assertNotIn(places.VANISH_ANIMATION, states[len(clicks) - 1].get("played_on_clue", "")
+                    if close_up.name in rules.CLUES and close_up.name not in rules.CLUES_DONE:
+                        self.assertNotIn(places.mini_games.VANISH_ANIMATION, states[len(clicks) - 1].get("played_on_clue", "")
                                          if clicks else "")
-                        self.assertIn(places.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue", ""))
-                    if places.clue_on_plate(close_up):
+                        self.assertIn(places.mini_games.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue", ""))
+                    if places.frames.clue_on_plate(close_up):
                         # Read across the waiting board, and gone with the clue.
-                        self.assertIn(places.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue_plate", ""))
+                        self.assertIn(places.mini_games.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue_plate", ""))
                         tags = [e.tag for e in ET.fromstring(FILES[scene_file(place.name, close_up.name)]).find(
                             "layers")]
-                        self.assertLess(tags.index(close_up.mini_game.name), tags.index(places.CLUE_PLATE))
-                        self.assertEqual(tags.index(places.CLUE_PLATE) + 1, tags.index("clue"))
+                        self.assertLess(tags.index(close_up.mini_game.name), tags.index(places.frames.CLUE_PLATE))
+                        self.assertEqual(tags.index(places.frames.CLUE_PLATE) + 1, tags.index("clue"))
         self.assertGreaterEqual(waiting, 4)
 
 
@@ -799,7 +804,7 @@ class ItemOffersTest(unittest.TestCase):
                 if place.hidden_objects:
                     continue
                 for scene in [place.name] + [c.name for c, _ in game.close_ups(place)]:
-                    layers = ET.fromstring(FILES[places.scene_path(place, scene)]).find("layers")
+                    layers = ET.fromstring(FILES[places.names.scene_path(place, scene)]).find("layers")
                     # A close-up whose puzzle shows from the start slides the
                     # bar away while it is open.
                     if any(e.get("mini_game_name") and e.get("alpha") != "0" for e in layers):
@@ -862,11 +867,11 @@ class LatchTest(unittest.TestCase):
         self.assertGreater(clicks, 1)
         # One click more than opens it, on the board held solved.
         steps = ["pushed['latch'] = true update(scene)", "update(scene)"] * (clicks + 1)
-        states = run_lua([places.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_mailbox")], steps)
+        states = run_lua([places.names.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_mailbox")], steps)
         for k in range(1, clicks + 2):
             with self.subTest(click=k):
                 pushed, after = states[2 * k - 2], states[2 * k - 1]
-                shown = "".join("%s%d;" % (places.LATCH_STEP, n) for n in range(1, min(k, clicks) + 1))
+                shown = "".join("%s%d;" % (places.prop_pictures.LATCH_STEP, n) for n in range(1, min(k, clicks) + 1))
                 # The look of this click, played once: the last lights every
                 # notch as the latch springs, and none comes past it.
                 self.assertEqual(pushed.get("played_on_latch", ""), shown)
@@ -875,7 +880,7 @@ class LatchTest(unittest.TestCase):
         # Every look the script plays is one the close-up's scene has.
         scene = FILES[scene_file("jx_porch", "jx_porch_sub_mailbox")].decode()
         for n in range(1, clicks + 1):
-            self.assertIn("<%s%d>" % (places.LATCH_STEP, n), scene)
+            self.assertIn("<%s%d>" % (places.prop_pictures.LATCH_STEP, n), scene)
 
 
 class DiaryEntriesTest(unittest.TestCase):
@@ -916,7 +921,7 @@ class DiaryEntriesTest(unittest.TestCase):
         # Played by the porch's own scripts: the greeting, the door before
         # the mailbox, and the mailbox only after going on to the parlour;
         # the lamp and the mosaic not yet solved.
-        played = run_lua([places.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_door"),
+        played = run_lua([places.names.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_door"),
                           script("jx_porch", "jx_porch_sub_mailbox"), PORCH], [
             "update(scene)",
             "scene:set_var('_fullscreen_video_state', 'stopped') update(scene)",
@@ -939,13 +944,13 @@ class DiaryEntriesTest(unittest.TestCase):
     def test_each_place_writes_its_page_as_the_player_comes_in(self):
         for place, page in walkthrough.DIARY_PAGE_OF_PLACE.items():
             with self.subTest(place):
-                first = run_lua([places.LEVEL_SCRIPT, script(place, place)], ["update(scene)"])[0]
+                first = run_lua([places.names.LEVEL_SCRIPT, script(place, place)], ["update(scene)"])[0]
                 self.assertEqual(first.get("_diary_record_count"), str(page))
 
     def test_the_diary_opened_after_the_greeting_tells_of_it(self):
         # The intro film's frame, then the greeting as the film ends; the
         # diary opened then, over a book with its four pages.
-        greeted = run_lua([places.LEVEL_SCRIPT, PORCH], [
+        greeted = run_lua([places.names.LEVEL_SCRIPT, PORCH], [
             "update(scene)", "scene:set_var('_fullscreen_video_state', 'stopped') update(scene)"])[-1]
         self.assertEqual(greeted.get("_start_dialog_modal"), "orrin_greeting")
         kept = "".join("scene:set_var(%s, %s) " % (walkthrough.lua_string(k), walkthrough.lua_string(v))
