@@ -348,7 +348,8 @@ def at(base, offset):
     return base[0] + offset[0], base[1] + offset[1]
 
 
-def layers():
+def panels():
+    """The left and the right side panels with their buttons."""
     left = node("left_part_parent", {"position": "0 0", "extra_height": str(PANEL_LIFT)},
                 node("left_panel", picture(g("left_part"), LEFT_PART_AT)),
                 node("diary_ui_parent", {"position": numbers(*at(LEFT_PART_AT, (8, 40)))},
@@ -372,6 +373,11 @@ def layers():
                  node("note_button", picture(g("note_button"), at(RIGHT_PART_AT, (8, 8)), type="button")),
                  node("score_text", text_label("gameplay/ui/hud_score", at(RIGHT_PART_AT, (8, 170)), (112, 24),
                                                maps="score_map")))
+    return left, right
+
+
+def layers():
+    left, right = panels()
     # The notices (the rising points, the plate, the toast, the dialog) stand
     # above every layer of a place, whose scene counts its layers from the
     # bottom window while the HUD's count from the upper one, and above the

@@ -30,6 +30,8 @@ from places.search import items_file, pack_and_atlas
 
 
 def build_place(place, files, entries):
+    """A place's files and its close-ups', the texture table's entries of
+    their pictures added to `entries`."""
     pictures = {}
 
     def add(name, picture):
@@ -44,42 +46,66 @@ def build_place(place, files, entries):
     files[scene_path(place, place.name)] = place_scene(place)
     files[script_path(place, place.name)] = place_script(place)
     for close_up, _ in game.close_ups(place):
-        add(close_up.name, draw_frame(close_up))
-        if clue_on_plate(close_up):
-            add(CLUE_PLATE, draw_clue_plate())
-        if matted(close_up):
-            add(mat_picture_name(close_up), draw_mat(close_up))
-        if close_up.mini_game:
-            add(close_up.mini_game.name, draw_host(close_up))
-            if close_up.mini_game.type == moon_dial.TYPE:
-                for name, picture in moon_dial.pictures().items():
-                    add(name, picture)
-        button = stub_button(close_up)
-        if button == game.LATCH_LAYER:
-            add(button, draw_latch(0, close_up.mini_game.latch_clicks))
-            for k, step in enumerate(latch_steps(close_up.mini_game), 1):
-                add(step, draw_latch(k, close_up.mini_game.latch_clicks))
-        elif button:
-            add(button, draw_prop(button, PROP_SIZE))
-        for path, _, _, picture, _ in puzzle_layers(close_up):
-            if picture is not None:
-                add(picture_name(close_up, path), picture)
-        if close_up.mini_game and close_up.mini_game.type in PUZZLE_DATA_FILES:
-            files.update(PUZZLE_DATA_FILES[close_up.mini_game.type](HOST_AT))
-        for prop in close_up_props(close_up):
-            add(prop.name, draw_prop(prop.name, prop.size))
-            if prop.name in LOCKS_OPEN:
-                add(prop.name + "_open", draw_prop(prop.name, prop.size, fitted_part=True))
-            for _, picture in PROP_LOOKS.get(prop.name, ()):
-                add(picture, PROP_LOOK_PICTURES[picture](prop.size))
-        files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)
-        files[script_path(place, close_up.name)] = close_up_script(close_up)
-        folder = paths.place_folder(place.name)
-        if close_up.glints:
-            files[paths.data_path(folder, close_up.name + "_glints.xml")] = close_up_glints(close_up)
-        if close_up.hints:
-            files[paths.data_path(folder, close_up.name + "_hints.xml")] = hints_file(close_up.name,
-                                                                                     mini_game=close_up.mini_game)
+        add_close_up_pictures(close_up, add)
+        add_close_up_files(place, close_up, files)
+    add_glints_and_search(place, files, entries)
+    folder = paths.place_folder(place.name)
+    files[paths.data_path(folder, "resources.xml")] = place_resources(place, pictures)
+    for texture, picture in pictures.values():
+        files[texture + ".png"] = png_bytes(picture)
+        entries.append(picture_entry(texture, picture))
+
+
+def add_close_up_pictures(close_up, add):
+    """Every picture of a close-up's scene, each given to `add(name,
+    picture)`: its frame, clue plate and mat, the puzzle's host and layers,
+    a stub's button or latch, and its props with their looks."""
+    add(close_up.name, draw_frame(close_up))
+    if clue_on_plate(close_up):
+        add(CLUE_PLATE, draw_clue_plate())
+    if matted(close_up):
+        add(mat_picture_name(close_up), draw_mat(close_up))
+    if close_up.mini_game:
+        add(close_up.mini_game.name, draw_host(close_up))
+        if close_up.mini_game.type == moon_dial.TYPE:
+            for name, picture in moon_dial.pictures().items():
+                add(name, picture)
+    button = stub_button(close_up)
+    if button == game.LATCH_LAYER:
+        add(button, draw_latch(0, close_up.mini_game.latch_clicks))
+        for k, step in enumerate(latch_steps(close_up.mini_game), 1):
+            add(step, draw_latch(k, close_up.mini_game.latch_clicks))
+    elif button:
+        add(button, draw_prop(button, PROP_SIZE))
+    for path, _, _, picture, _ in puzzle_layers(close_up):
+        if picture is not None:
+            add(picture_name(close_up, path), picture)
+    for prop in close_up_props(close_up):
+        add(prop.name, draw_prop(prop.name, prop.size))
+        if prop.name in LOCKS_OPEN:
+            add(prop.name + "_open", draw_prop(prop.name, prop.size, fitted_part=True))
+        for _, picture in PROP_LOOKS.get(prop.name, ()):
+            add(picture, PROP_LOOK_PICTURES[picture](prop.size))
+
+
+def add_close_up_files(place, close_up, files):
+    """A close-up's scene and script, the data files its puzzle reads, and
+    its glints and hints files."""
+    if close_up.mini_game and close_up.mini_game.type in PUZZLE_DATA_FILES:
+        files.update(PUZZLE_DATA_FILES[close_up.mini_game.type](HOST_AT))
+    files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)
+    files[script_path(place, close_up.name)] = close_up_script(close_up)
+    folder = paths.place_folder(place.name)
+    if close_up.glints:
+        files[paths.data_path(folder, close_up.name + "_glints.xml")] = close_up_glints(close_up)
+    if close_up.hints:
+        files[paths.data_path(folder, close_up.name + "_hints.xml")] = hints_file(close_up.name,
+                                                                                 mini_game=close_up.mini_game)
+
+
+def add_glints_and_search(place, files, entries):
+    """A place's glints file; a hidden-object place's atlas, texture pack,
+    items and hints files."""
     folder = paths.place_folder(place.name)
     objects = game.hidden_objects(place.name)
     if place.glints:
@@ -93,10 +119,6 @@ def build_place(place, files, entries):
             srf.Layer(atlas_texture(place))))
         files[paths.data_path(folder, "items.xml")] = items_file(place)
         files[paths.data_path(folder, "hints.xml")] = hints_file(place.name, objects, place=place)
-    files[paths.data_path(folder, "resources.xml")] = place_resources(place, pictures)
-    for texture, picture in pictures.values():
-        files[texture + ".png"] = png_bytes(picture)
-        entries.append(picture_entry(texture, picture))
 
 
 def build_places():

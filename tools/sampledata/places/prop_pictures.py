@@ -77,33 +77,9 @@ def _drawn_prop(name, size):
             draw.ellipse((x - 2 * r, y - r, x + 2 * r, y + r), fill=(150 - i * 10, 140 - i * 10, 120, 255),
                          outline=(70, 64, 50, 255))
     elif name == "open_stones":
-        # The puzzle's stepping stones: a row of its coloured stones, flat on
-        # the floor, so the thing the close-up is named for opens it.
-        for i, key in enumerate("rgb"):
-            x, y, r = w * (0.2 + 0.3 * i), h * (0.72 - 0.14 * i), w * 0.13
-            colour = platformswitcher.COLOURS[key]
-            draw.ellipse((x - r, y - r * 0.6, x + r, y + r * 0.6), fill=colour + (255,),
-                         outline=tuple(c // 2 for c in colour) + (255,), width=3)
-            draw.ellipse((x - r * 0.5, y - r * 0.4, x, y - r * 0.1), fill=(255, 255, 255, 90))
-    elif name == "open_mosaic" and w > h:
-        # Set into the floor: rows widen towards the viewer.
-        for j in range(4):
-            for i in range(4):
-                corners = []
-                for dj, di in ((0, 0), (0, 1), (1, 1), (1, 0)):
-                    row = (j + dj) / 4
-                    half = w * (0.3 + 0.16 * row)
-                    corners.append((w / 2 - half + 2 * half * (i + di) / 4, h * (0.2 + 0.72 * row)))
-                colour = ((180, 60, 50), (60, 110, 170), (220, 190, 90), (70, 140, 90))[(i * 3 + j) % 4]
-                draw.polygon(corners, fill=colour + (255,), outline=(60, 50, 40, 255))
+        _draw_stones(draw, w, h)
     elif name == "open_mosaic":
-        cell = min(w, h) // 5
-        x0, y0 = (w - 4 * cell) // 2, (h - 4 * cell) // 2
-        for i in range(4):
-            for j in range(4):
-                colour = ((180, 60, 50), (60, 110, 170), (220, 190, 90), (70, 140, 90))[(i * 3 + j) % 4]
-                draw.rectangle((x0 + i * cell, y0 + j * cell, x0 + (i + 1) * cell - 2, y0 + (j + 1) * cell - 2),
-                               fill=colour + (255,))
+        _draw_mosaic(draw, w, h)
     elif name == "open_floor":
         draw.ellipse((w // 6, h // 6, w - w // 6, h - h // 6), outline=(235, 235, 225, 255), width=3)
         star = [(w / 2 + (h / 3) * 1.4 * np.cos(a) * (1 if k % 2 == 0 else 0.45),
@@ -129,6 +105,39 @@ def _drawn_prop(name, size):
                      outline=paint.BRASS_DARK + (255,), width=4)
         draw.ellipse((w // 2 - h // 4, h // 4, w // 2 + h // 4, h - h // 4), fill=(150, 40, 40, 255))
     return picture
+
+
+def _draw_stones(draw, w, h):
+    """The puzzle's stepping stones: a row of its coloured stones, flat on
+    the floor, so the thing the close-up is named for opens it."""
+    for i, key in enumerate("rgb"):
+        x, y, r = w * (0.2 + 0.3 * i), h * (0.72 - 0.14 * i), w * 0.13
+        colour = platformswitcher.COLOURS[key]
+        draw.ellipse((x - r, y - r * 0.6, x + r, y + r * 0.6), fill=colour + (255,),
+                     outline=tuple(c // 2 for c in colour) + (255,), width=3)
+        draw.ellipse((x - r * 0.5, y - r * 0.4, x, y - r * 0.1), fill=(255, 255, 255, 90))
+
+
+def _draw_mosaic(draw, w, h):
+    """The mosaic's tiles: set into the floor where it is wider than tall,
+    its rows widening towards the viewer; else flat, in a square."""
+    colours = ((180, 60, 50), (60, 110, 170), (220, 190, 90), (70, 140, 90))
+    if w > h:
+        for j in range(4):
+            for i in range(4):
+                corners = []
+                for dj, di in ((0, 0), (0, 1), (1, 1), (1, 0)):
+                    row = (j + dj) / 4
+                    half = w * (0.3 + 0.16 * row)
+                    corners.append((w / 2 - half + 2 * half * (i + di) / 4, h * (0.2 + 0.72 * row)))
+                draw.polygon(corners, fill=colours[(i * 3 + j) % 4] + (255,), outline=(60, 50, 40, 255))
+        return
+    cell = min(w, h) // 5
+    x0, y0 = (w - 4 * cell) // 2, (h - 4 * cell) // 2
+    for i in range(4):
+        for j in range(4):
+            draw.rectangle((x0 + i * cell, y0 + j * cell, x0 + (i + 1) * cell - 2, y0 + (j + 1) * cell - 2),
+                           fill=colours[(i * 3 + j) % 4] + (255,))
 
 
 def draw_prop(name, size, fitted_part=False):

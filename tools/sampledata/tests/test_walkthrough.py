@@ -58,6 +58,102 @@ ENDING_LAYERS = {"comet_seen": "comet", "bloom": "night_flower"}
 PORCH, LOFT, DOME = script("jx_porch", "jx_porch"), script("jx_loft", "jx_loft"), script("jx_dome", "jx_dome")
 
 
+# Changes to the generated files, each with the files it removes and what
+# the check of the places' scripts says of it.
+DOOR = script("jx_porch", "jx_porch_sub_door")
+BROKEN_REFERENCES = {
+    # An item a zone takes only later must be told what is missing
+    # when it is offered before.
+    "a waiting drop zone without its word": (
+        [(paths.INVENTORY_FILE, "<sluice_axle />", "<sluice_axle condition=\"gate_ready='1'\" />")], [],
+        "sluice_axle waits on gate_ready='1' for sluice_wheel, and an earlier offer is not told what is "
+        "missing"),
+    "use on no drop zone": ([(PORCH, "ON_USE_oil_can_ON_hinge", "ON_USE_oil_can_ON_hing")], [],
+                            "ON_USE_oil_can_ON_hing uses an item on no drop zone of jx_porch"),
+    "use only in the close-up's script": (
+        [(PORCH, "function ON_USE_oil_can_ON_hinge(", "function hinge_oiled("),
+         (DOOR, "function ON_MINI_GAME_COMPLETE_moon_dial(",
+          "function ON_USE_oil_can_ON_hinge(scene)\nend\n\nfunction ON_MINI_GAME_COMPLETE_moon_dial(")], [],
+        "ON_USE_oil_can_ON_hinge is not in the scripts of jx_porch"),
+    "click on no layer": ([(PORCH, "ON_CLICK_bell", "ON_CLICK_bells")], [], "ON_CLICK_bells clicks no layer"),
+    "gift not in the inventory": ([(script("jx_porch", "jx_porch_sub_mailbox"), 'give_item(scene, "letter")',
+                                    'give_item(scene, "lettre")')], [], "gives 'lettre'"),
+    "item taken that is no item": ([(script("qk_pond", "qk_pond"), '"_remove_item", "watering_can"',
+                                     '"_remove_item", "watering_jug"')], [], "an item inventory.xml lacks"),
+    "dialog without phrases": ([(PORCH, '"orrin_letter"', '"orrin_farewell"')], [],
+                               "a dialog without phrases"),
+    "comment without text": ([(DOME, '"jx_dome/telescope"', '"jx_dome/mirror"')], [],
+                             "a comment without text"),
+    "finale part no next step says": ([(DOME, '{"lens_path_done", "jx_dome/next_lens_path", '
+                                              '{"lens_mounted", "eyepiece_mounted"}},\n', '')], [],
+                                      "the finale waits for lens_path_done, and no next step says it"),
+    "next step without text": ([(DOME, '"jx_dome/next_chart"', '"jx_dome/next_table"')], [],
+                               "says 'jx_dome/next_table', which has no text"),
+    "finale without next steps": ([(script("qk_pond", "qk_pond"), "\nNEXT_STEPS = {", "\nLATER_STEPS = {")],
+                                  [], "the finale of chapter qk (see_the_bloom) says no next steps"),
+    "dialog quest without phrases": ([(paths.quest_file("jx"), 'dialog="orrin_greeting"',
+                                       'dialog="orrin_welcome"')], [], "quest talk_orrin waits for the dialog"),
+    "click quest on no layer": ([(paths.quest_file("jx"), "<give_letter ",
+                                  '<ring_bell type="click" click_layer="gong" />\n<give_letter ')], [],
+                                "quest ring_bell waits for a click on 'gong'"),
+    # Something done for its own sake, as a quest: the porch would
+    # stay marked on the map after the story's work there.
+    "optional quest": ([(paths.quest_file("jx"), "<give_letter ",
+                         '<ring_bell type="click" click_layer="bell" ignore_for_game_progress="1" />\n'
+                         '<give_letter ')], [],
+                       "quest ring_bell counts for no progress, yet the map marks jx_porch"),
+    "random comment without texts": ([(PORCH, '"jx_porch/bell"', '"jx_porch/gong"')], [],
+                                     "a comment list without texts"),
+    "comment layer without text": ([(scene_file("jx_porch", "jx_porch"), 'comment="porch_window"',
+                                     'comment="porch_door"')], [], "comments with 'porch_door'"),
+    "go to no place": ([(scene_file("jx_porch", "jx_porch"), 'go_to="jx_parlour"', 'go_to="jx_kitchen"')],
+                       [], "goes to 'jx_kitchen'"),
+    "pick-up of no item": ([(scene_file("jx_porch", "jx_porch"), 'inventory_item="oil_can"',
+                             'inventory_item="oil_jar"')], [], "picks up 'oil_jar'"),
+    "zone the item does not list": ([(scene_file("jx_porch", "jx_porch"), 'accepts_items="letter"',
+                                      'accepts_items="lens"')], [], "drop zone orrin takes 'lens'"),
+    "plate not in the score file": ([(script("jx_porch", "jx_porch_sub_door"), '"puzzle_solved"',
+                                      '"puzzle_done"')], [], "awards 'puzzle_done'"),
+    "achievement no request serves": ([(script("jx_porch", "jx_porch_sub_door"),
+                                        'request_achievement(scene, "01"', 'request_achievement(scene, "04"')],
+                                      [], "asks for achievement '04'"),
+    "missing video": ((), [walkthrough.INTRO_VIDEO], "names a missing video"),
+    "action with no second look": ([(PORCH, '{"door_open", "door_to_parlour"',
+                                     '{"door_shut", "door_to_parlour"'),
+                                    (PORCH, '{"door_open", "open_door"', '{"door_shut", "open_door"')],
+                                   [], "sets door_open, which gives no layer of jx_porch a second look"),
+    "second look the layer already has": (
+        [(scene_file("jx_dome", "jx_dome"), 'shader="jx_dome/chart_table_chart"',
+          'shader="jx_dome/chart_table"')], [], "sets chart_placed, which gives no layer of jx_dome"),
+    "seeds sown and the bed left bare": ([(script("qk_pond", "qk_pond"), '{"seeds_planted"', '{"seeds_sown"')],
+                                         [], "sets seeds_planted, which gives no"),
+    "star without its layer": ([(LOFT, "collect_star(scene, 3)", "collect_star(scene, 7)")], [],
+                               "collects the star star_7"),
+    "finished puzzle of another place": ([(script("jx_porch", "jx_porch_sub_lamp"),
+                                           "ON_MINI_GAME_COMPLETE_lamp_case", "ON_MINI_GAME_COMPLETE_lens_path")],
+                                         [], "ON_MINI_GAME_COMPLETE_lens_path names no puzzle of jx_porch"),
+    "diary event not noted": ([(script("jx_porch", "jx_porch_sub_door"),
+                                'note_diary_event(scene, "moon_dial_done")', 'note_diary_event(scene, "moon")')],
+                              [], "sets moon_dial_done, the event of a diary entry, without noting it"),
+    # The porch's page written only with the letter, after its
+    # first entries, or the dome's under the comet's branch.
+    "diary page written after its entry": (
+        [(PORCH, "        note_diary_page(scene, 1)\n", ""),
+         (PORCH, '"orrin_letter", "read")\n', '"orrin_letter", "read")\n    note_diary_page(scene, 1)\n')],
+        [], "notes orrin_greeting_started for the diary's page 1, which neither"),
+    "diary page written in another branch": (
+        [(DOME, "    note_diary_page(scene, 4)\n    count_unskipped", "    count_unskipped"),
+         (DOME, '            award_plate(scene, "telescope_fixed", "telescope_fixed")\n',
+          '            award_plate(scene, "telescope_fixed", "telescope_fixed")\n        else\n'
+          '            note_diary_page(scene, 4)\n')],
+        [], "notes comet_seen for the diary's page 4"),
+    "diary notes not run": ([(scene_file("jx_porch", "jx_porch_sub_door"), 'diary_notes.lua', 'notes.lua')],
+                            [], "does not run data\\diary\\diary_notes.lua"),
+    "close-up of another place": ([(script("jx_porch", "jx_porch_sub_lamp"), '"jx_porch_sub_lamp")',
+                                    '"jx_loft_sub_desk")')], [], "names no close-up of jx_porch"),
+}
+
+
 class ScriptReferencesTest(unittest.TestCase):
     def problems(self, changes=(), removed=()):
         with tempfile.TemporaryDirectory() as root:
@@ -71,99 +167,7 @@ class ScriptReferencesTest(unittest.TestCase):
         self.assertEqual(self.problems(), [])
 
     def test_broken_references_are_reported(self):
-        door = script("jx_porch", "jx_porch_sub_door")
-        cases = {
-            # An item a zone takes only later must be told what is missing
-            # when it is offered before.
-            "a waiting drop zone without its word": (
-                [(paths.INVENTORY_FILE, "<sluice_axle />", "<sluice_axle condition=\"gate_ready='1'\" />")], [],
-                "sluice_axle waits on gate_ready='1' for sluice_wheel, and an earlier offer is not told what is "
-                "missing"),
-            "use on no drop zone": ([(PORCH, "ON_USE_oil_can_ON_hinge", "ON_USE_oil_can_ON_hing")], [],
-                                    "ON_USE_oil_can_ON_hing uses an item on no drop zone of jx_porch"),
-            "use only in the close-up's script": (
-                [(PORCH, "function ON_USE_oil_can_ON_hinge(", "function hinge_oiled("),
-                 (door, "function ON_MINI_GAME_COMPLETE_moon_dial(",
-                  "function ON_USE_oil_can_ON_hinge(scene)\nend\n\nfunction ON_MINI_GAME_COMPLETE_moon_dial(")], [],
-                "ON_USE_oil_can_ON_hinge is not in the scripts of jx_porch"),
-            "click on no layer": ([(PORCH, "ON_CLICK_bell", "ON_CLICK_bells")], [], "ON_CLICK_bells clicks no layer"),
-            "gift not in the inventory": ([(script("jx_porch", "jx_porch_sub_mailbox"), 'give_item(scene, "letter")',
-                                            'give_item(scene, "lettre")')], [], "gives 'lettre'"),
-            "item taken that is no item": ([(script("qk_pond", "qk_pond"), '"_remove_item", "watering_can"',
-                                             '"_remove_item", "watering_jug"')], [], "an item inventory.xml lacks"),
-            "dialog without phrases": ([(PORCH, '"orrin_letter"', '"orrin_farewell"')], [],
-                                       "a dialog without phrases"),
-            "comment without text": ([(DOME, '"jx_dome/telescope"', '"jx_dome/mirror"')], [],
-                                     "a comment without text"),
-            "finale part no next step says": ([(DOME, '{"lens_path_done", "jx_dome/next_lens_path", '
-                                                      '{"lens_mounted", "eyepiece_mounted"}},\n', '')], [],
-                                              "the finale waits for lens_path_done, and no next step says it"),
-            "next step without text": ([(DOME, '"jx_dome/next_chart"', '"jx_dome/next_table"')], [],
-                                       "says 'jx_dome/next_table', which has no text"),
-            "finale without next steps": ([(script("qk_pond", "qk_pond"), "\nNEXT_STEPS = {", "\nLATER_STEPS = {")],
-                                          [], "the finale of chapter qk (see_the_bloom) says no next steps"),
-            "dialog quest without phrases": ([(paths.quest_file("jx"), 'dialog="orrin_greeting"',
-                                               'dialog="orrin_welcome"')], [], "quest talk_orrin waits for the dialog"),
-            "click quest on no layer": ([(paths.quest_file("jx"), "<give_letter ",
-                                          '<ring_bell type="click" click_layer="gong" />\n<give_letter ')], [],
-                                        "quest ring_bell waits for a click on 'gong'"),
-            # Something done for its own sake, as a quest: the porch would
-            # stay marked on the map after the story's work there.
-            "optional quest": ([(paths.quest_file("jx"), "<give_letter ",
-                                 '<ring_bell type="click" click_layer="bell" ignore_for_game_progress="1" />\n'
-                                 '<give_letter ')], [],
-                               "quest ring_bell counts for no progress, yet the map marks jx_porch"),
-            "random comment without texts": ([(PORCH, '"jx_porch/bell"', '"jx_porch/gong"')], [],
-                                             "a comment list without texts"),
-            "comment layer without text": ([(scene_file("jx_porch", "jx_porch"), 'comment="porch_window"',
-                                             'comment="porch_door"')], [], "comments with 'porch_door'"),
-            "go to no place": ([(scene_file("jx_porch", "jx_porch"), 'go_to="jx_parlour"', 'go_to="jx_kitchen"')],
-                               [], "goes to 'jx_kitchen'"),
-            "pick-up of no item": ([(scene_file("jx_porch", "jx_porch"), 'inventory_item="oil_can"',
-                                     'inventory_item="oil_jar"')], [], "picks up 'oil_jar'"),
-            "zone the item does not list": ([(scene_file("jx_porch", "jx_porch"), 'accepts_items="letter"',
-                                              'accepts_items="lens"')], [], "drop zone orrin takes 'lens'"),
-            "plate not in the score file": ([(script("jx_porch", "jx_porch_sub_door"), '"puzzle_solved"',
-                                              '"puzzle_done"')], [], "awards 'puzzle_done'"),
-            "achievement no request serves": ([(script("jx_porch", "jx_porch_sub_door"),
-                                                'request_achievement(scene, "01"', 'request_achievement(scene, "04"')],
-                                              [], "asks for achievement '04'"),
-            "missing video": ((), [walkthrough.INTRO_VIDEO], "names a missing video"),
-            "action with no second look": ([(PORCH, '{"door_open", "door_to_parlour"',
-                                             '{"door_shut", "door_to_parlour"'),
-                                            (PORCH, '{"door_open", "open_door"', '{"door_shut", "open_door"')],
-                                           [], "sets door_open, which gives no layer of jx_porch a second look"),
-            "second look the layer already has": (
-                [(scene_file("jx_dome", "jx_dome"), 'shader="jx_dome/chart_table_chart"',
-                  'shader="jx_dome/chart_table"')], [], "sets chart_placed, which gives no layer of jx_dome"),
-            "seeds sown and the bed left bare": ([(script("qk_pond", "qk_pond"), '{"seeds_planted"', '{"seeds_sown"')],
-                                                 [], "sets seeds_planted, which gives no"),
-            "star without its layer": ([(LOFT, "collect_star(scene, 3)", "collect_star(scene, 7)")], [],
-                                       "collects the star star_7"),
-            "finished puzzle of another place": ([(script("jx_porch", "jx_porch_sub_lamp"),
-                                                   "ON_MINI_GAME_COMPLETE_lamp_case", "ON_MINI_GAME_COMPLETE_lens_path")],
-                                                 [], "ON_MINI_GAME_COMPLETE_lens_path names no puzzle of jx_porch"),
-            "diary event not noted": ([(script("jx_porch", "jx_porch_sub_door"),
-                                        'note_diary_event(scene, "moon_dial_done")', 'note_diary_event(scene, "moon")')],
-                                      [], "sets moon_dial_done, the event of a diary entry, without noting it"),
-            # The porch's page written only with the letter, after its
-            # first entries, or the dome's under the comet's branch.
-            "diary page written after its entry": (
-                [(PORCH, "        note_diary_page(scene, 1)\n", ""),
-                 (PORCH, '"orrin_letter", "read")\n', '"orrin_letter", "read")\n    note_diary_page(scene, 1)\n')],
-                [], "notes orrin_greeting_started for the diary's page 1, which neither"),
-            "diary page written in another branch": (
-                [(DOME, "    note_diary_page(scene, 4)\n    count_unskipped", "    count_unskipped"),
-                 (DOME, '            award_plate(scene, "telescope_fixed", "telescope_fixed")\n',
-                  '            award_plate(scene, "telescope_fixed", "telescope_fixed")\n        else\n'
-                  '            note_diary_page(scene, 4)\n')],
-                [], "notes comet_seen for the diary's page 4"),
-            "diary notes not run": ([(scene_file("jx_porch", "jx_porch_sub_door"), 'diary_notes.lua', 'notes.lua')],
-                                    [], "does not run data\\diary\\diary_notes.lua"),
-            "close-up of another place": ([(script("jx_porch", "jx_porch_sub_lamp"), '"jx_porch_sub_lamp")',
-                                            '"jx_loft_sub_desk")')], [], "names no close-up of jx_porch"),
-        }
-        for name, (changes, removed, expected) in cases.items():
+        for name, (changes, removed, expected) in BROKEN_REFERENCES.items():
             with self.subTest(name):
                 found = self.problems(changes, removed)
                 self.assertTrue(any(expected in p for p in found), found)
