@@ -15,15 +15,14 @@ import game
 import models
 import numpy as np
 import paths
-import places
 import story
 from draw import LABEL_FACE, canvas, emoji, label, paint, png_bytes
+from layout import BACKGROUND_SIZE, CLOSE_SIZE, SCREEN
 from PIL import Image, ImageDraw, ImageFont
-from places import picture_entry
+from places.backgrounds import draw_background
+from places.names import picture_entry
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
-
-SCREEN = (1024, 768)
 
 DIARY = paths.data_path("data", "diary")
 DIARY_SCENE = paths.data_path(DIARY, "scene.xml")
@@ -38,10 +37,7 @@ PAGE_PICTURE_SIZE = (512, 512)
 PAGE_SIZE = (384, 384)
 PAGE_COUNT = 4
 SCROLL_BUTTON_SIZE = (32, 32)
-CLOSE_SIZE = (64, 64)
 CLOSE_AT = (BOOK_SIZE[0] - CLOSE_SIZE[0] - 16, BOOK_SIZE[1] - CLOSE_SIZE[1] - 16)
-# A power-of-two background standing on the screen's bottom edge.
-BACKGROUND_SIZE = (1024, 1024)
 
 MAP = paths.data_path("data", "map")
 MAP_SCRIPT = paths.data_path(MAP, "map.lua")
@@ -136,7 +132,7 @@ def draw_map_background(chapter):
 
 def draw_slot(place_name):
     """A place on the map: its own painting, small, in a brass edge."""
-    picture = places.draw_background(place_name).crop((0, BACKGROUND_SIZE[1] - SCREEN[1], SCREEN[0],
+    picture = draw_background(place_name).crop((0, BACKGROUND_SIZE[1] - SCREEN[1], SCREEN[0],
                                                        BACKGROUND_SIZE[1]))
     width, height = SLOT_PICTURE_SIZE
     picture = picture.resize((width, width * 3 // 4), Image.Resampling.LANCZOS)

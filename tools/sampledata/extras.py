@@ -14,10 +14,10 @@ import audio
 import game
 import options
 import paths
-import places
 import story
 from PIL import Image, ImageChops, ImageFilter, ImageOps
 from draw import jpeg_bytes, paint
+from places.backgrounds import room_picture
 from scenes.writer import node, numbers, xml_bytes
 
 EXTRAS = "extras"
@@ -92,7 +92,7 @@ def screenshot(place):
     pad it to (a texture's first rows are the picture's bottom ones): the
     guide shows that share of it (0.625 x 0.9375)."""
     texture = Image.new("RGB", SCREENSHOT_TEXTURE_SIZE)
-    texture.paste(places.room_picture(place).resize(SCREENSHOT_SIZE, Image.LANCZOS).convert("RGB"),
+    texture.paste(room_picture(place).resize(SCREENSHOT_SIZE, Image.LANCZOS).convert("RGB"),
                   (0, SCREENSHOT_TEXTURE_SIZE[1] - SCREENSHOT_SIZE[1]))
     return texture
 
@@ -122,7 +122,7 @@ def house_picture(size):
 def dome_sketch(size):
     """The dome inside, as a coloured sketch on paper: the second concept
     picture."""
-    room = places.room_picture("jx_dome").resize(size, Image.LANCZOS)
+    room = room_picture("jx_dome").resize(size, Image.LANCZOS)
     lines = ImageOps.autocontrast(room.convert("L").filter(ImageFilter.CONTOUR))
     paper = Image.new("RGB", size, (236, 226, 200))
     sketch = ImageChops.multiply(paper, lines.convert("RGB"))

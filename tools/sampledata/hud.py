@@ -17,6 +17,7 @@ import paths
 import video
 from draw import canvas, emoji, label, png_bytes, stars, vertical_gradient, from_pixels
 from formats import tsf
+from layout import LEFT_PART_AT, RIGHT_PART_AT
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
 
@@ -326,11 +327,6 @@ def g(name):
     return SCENE_GROUP + "/" + name
 
 
-# Where the HUD's pictures stand: above the object list's paper and below
-# the comment strip, so that nothing of the HUD lies over another widget.
-# The two part layers themselves rest at (0, 0), where the HUD slides them
-# back to, and hold everything at its place on the screen.
-LEFT_PART_AT = (0, 130)
 # Where the plates and the toast stand (their lower left corner) and their
 # size: in the inventory bar's right end, right of its lock and of the
 # object list's paper, below every close-up's frame and outside the place,
@@ -346,14 +342,14 @@ NOTICE_LIFT = inventory_bar.CLOSE_UPS_LIFT
 # every layer of a place, whose count stays below a hundred, wherever the
 # place's camera moves them.
 PANEL_LIFT = 100
-RIGHT_PART_AT = (896, 130)
 
 
 def at(base, offset):
     return base[0] + offset[0], base[1] + offset[1]
 
 
-def layers():
+def panels():
+    """The left and the right side panels with their buttons."""
     left = node("left_part_parent", {"position": "0 0", "extra_height": str(PANEL_LIFT)},
                 node("left_panel", picture(g("left_part"), LEFT_PART_AT)),
                 node("diary_ui_parent", {"position": numbers(*at(LEFT_PART_AT, (8, 40)))},
@@ -377,6 +373,11 @@ def layers():
                  node("note_button", picture(g("note_button"), at(RIGHT_PART_AT, (8, 8)), type="button")),
                  node("score_text", text_label("gameplay/ui/hud_score", at(RIGHT_PART_AT, (8, 170)), (112, 24),
                                                maps="score_map")))
+    return left, right
+
+
+def layers():
+    left, right = panels()
     # The notices (the rising points, the plate, the toast, the dialog) stand
     # above every layer of a place, whose scene counts its layers from the
     # bottom window while the HUD's count from the upper one, and above the

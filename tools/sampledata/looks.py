@@ -15,10 +15,10 @@ from dataclasses import dataclass, field, replace
 import game
 import numpy as np
 from draw import canvas, emoji, paint, things
+from layout import SCREEN
 from PIL import Image, ImageDraw
+from puzzles import colormap, galley
 from scenes.writer import node, numbers
-
-SCREEN = (1024, 768)
 
 
 @dataclass
@@ -530,7 +530,6 @@ def _four_colours(neighbours):
 def _coloured_chart(frame):
     """The sky chart coloured: its sheet shows the thirty regions in the
     four colours, as the close-up left them, the stars over them."""
-    from puzzles import colormap
     w, h = frame.size
     picture = frame.copy()
     regions = colormap.regions()
@@ -575,7 +574,6 @@ def _shut_drawer(chest):
 def _tokens_home(board):
     """The island map with its tokens home: the paths gone over in gold and
     five tokens, each a disc of its colour, round the island's rim."""
-    from puzzles import galley
     w, h = board.size
     picture = board.copy()
     draw = ImageDraw.Draw(picture)

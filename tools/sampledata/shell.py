@@ -13,6 +13,7 @@ import options
 import paths
 from draw import canvas, jpeg_bytes, label, paint, png_bytes, stars, tga_bytes
 from formats import tsf
+from places.backgrounds import draw_dome_without_hatch
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
 
@@ -310,9 +311,8 @@ def menu_picture_path(name):
 
 
 def menu_background():
-    import places  # the places' pictures come from a module that loads late
     width, height = MENU_BACKGROUND_SIZE
-    house = places.draw_dome_without_hatch()
+    house = draw_dome_without_hatch()
     wall = canvas(width, height, MENU_WALL + (255,)).convert("RGB")
     return Image.blend(house.convert("RGB"), wall, MENU_WALL_SHARE)
 

@@ -13,9 +13,9 @@ import numpy as np
 from PIL import Image, ImageDraw
 
 import paths
-import places
 from draw import from_pixels, label, paint, stars, vertical_gradient
 from formats.binary import Writer, tagged_file
+from places.backgrounds import room_picture
 
 VKF_VERSION = 100
 
@@ -54,7 +54,7 @@ def comet_frame(index, count, size):
 def room_frame(place, zoom, towards, size):
     """The place's own picture, drawn in a little closer towards a point
     (1024 x 768 screen pixels, y down) as `zoom` grows from 1."""
-    room = places.room_picture(place)
+    room = room_picture(place)
     width, height = room.size
     w, h = width / zoom, height / zoom
     x = min(max(towards[0] - w / 2, 0), width - w)

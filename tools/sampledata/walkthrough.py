@@ -44,7 +44,7 @@ def achievement(number, step):
     return "    request_achievement(scene, %s, %s)\n" % (lua_string(number), lua_string(step))
 
 
-# The plate every finished puzzle awards (places.close_up_script), and the
+# The plate every finished puzzle awards (places/lua_scripts.py), and the
 # puzzles whose plate says what their finish did: the fuse box's last loop
 # lights the loft, while the loop itself goes out on its board.
 PUZZLE_PLATE = "puzzle_solved"

@@ -351,7 +351,15 @@ def porch(size, seed, siding, boards, roof, wall=(170, 140, 854, 480)):
         if left - 40 <= x_top <= right + 40:
             draw.line((x_top, bottom, x, height), fill=tuple(int(c * 0.6) for c in boards), width=2)
     draw.line((left - 40, bottom, right + 40, bottom), fill=tuple(int(c * 0.45) for c in siding), width=6)
-    # Each side: the floor's edge, a rail over balusters, the posts.
+    _porch_sides(draw, size, wall, roof)
+    return _rgb(picture)
+
+
+def _porch_sides(draw, size, wall, roof):
+    """Each side of a porch: the floor's edge, a rail over balusters, the
+    posts; and the eaves' beam across the top that the posts carry."""
+    width, height = size
+    left, top, right, bottom = wall
     post, dark = (200, 190, 170), (90, 84, 74)
     for side in (-1, 1):
         near_x = 0 if side < 0 else width
@@ -372,7 +380,6 @@ def porch(size, seed, siding, boards, roof, wall=(170, 140, 854, 480)):
         draw.rectangle((x0, 0, x0 + 56, height), fill=post, outline=dark, width=3)
     # The eaves' beam across the top, carrying the roof.
     draw.rectangle((0, 0, width, 30), fill=tuple(int(c * 1.1) for c in roof), outline=dark, width=3)
-    return _rgb(picture)
 
 
 # The dome as built: its radius, the drum wall's height, the eye's height

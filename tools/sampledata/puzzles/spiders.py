@@ -16,8 +16,8 @@ crane by the pond."""
 import math
 from dataclasses import dataclass
 
-from draw import canvas
-from formats import kxm
+from draw import canvas, png_bytes
+from formats import kxm, tsf
 from PIL import ImageDraw
 from scenes.writer import node, numbers, xml_bytes
 
@@ -267,8 +267,6 @@ def model_path(name, group=FOLDER):
 def resources():
     """The shared list, the models, the pictures and their texture entries:
     the rocks once, and each layout's own under its group."""
-    from formats import tsf
-    from fonts import png_bytes
     rocks = [node("shader", {"name": name, "texture_name": texture("rock_" + name.split("_")[1]), "alpha_blend": "1",
                              "frame_count": "2", "net_size": "2 1"}) for name in ROCKS]
     groups = [node(ROCK_GROUP, None, *rocks)]

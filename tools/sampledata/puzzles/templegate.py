@@ -5,7 +5,7 @@ layer over the one morph model of 91 frames whose frames walk the paths:
 the game plays a path's frames from one end's frame to the other's, so the
 model passes through the places at the frames the table gives them."""
 
-from draw import canvas, label
+from draw import canvas, label, png_bytes
 from formats import kxm, tsf
 from PIL import ImageDraw
 from scenes.writer import node, numbers, xml_bytes
@@ -134,7 +134,6 @@ def resources(host_at):
 
 
 def png(picture):
-    from fonts import png_bytes
     return png_bytes(picture)
 
 

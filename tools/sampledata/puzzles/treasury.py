@@ -15,7 +15,7 @@ from scenes.writer import node, numbers, xml_bytes
 TYPE = "treasury_minigame"
 FOLDER = "cables"
 
-# Inside its frame (places.py), which stands taller than a plain one so that
+# Inside its frame (places/frames.py), which stands taller than a plain one so that
 # its title keeps above the board; the frame runs from just above the rules
 # panel up to below the comment strip, the board low in it. The game keeps the dragging pointer
 # BOARD_RIM inside the board's edges: the rim is drawn apart from the field,

@@ -15,18 +15,13 @@ pictures and the positions written here."""
 import paths
 from draw import canvas, from_pixels, label, png_bytes, stars, vertical_gradient
 from formats import tsf
+from layout import BACKGROUND_SIZE, SCREEN
 from PIL import ImageDraw
 from scenes import common, scripts
 from scenes.writer import node, numbers, xml_bytes
 
 SCENE_NAME = "gallery"
 RESOURCE_GROUP = "gallery"
-
-# GUI space is 1024 x 768 with y up; positions are lower-left corners.
-SCREEN = (1024, 768)
-# The background is a power-of-two picture standing on the screen's bottom
-# edge: its lower 768 rows are the view, the 256 above it are never shown.
-BACKGROUND_SIZE = (1024, 1024)
 
 COMET_START = (160, 560)
 COMET_END = (736, 560)

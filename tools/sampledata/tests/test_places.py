@@ -22,10 +22,21 @@ import diary_map  # noqa: E402
 import game  # noqa: E402
 import hud  # noqa: E402
 import inventory  # noqa: E402
+import layout  # noqa: E402
 import looks  # noqa: E402
 import moon_dial  # noqa: E402
 import paths  # noqa: E402
-import places  # noqa: E402
+import places.backgrounds  # noqa: E402
+import places.close_up_pictures  # noqa: E402
+import places.close_up_scene  # noqa: E402
+import places.frames  # noqa: E402
+import places.lua_scripts  # noqa: E402
+import places.mini_games  # noqa: E402
+import places.names  # noqa: E402
+import places.prop_pictures  # noqa: E402
+import places.props  # noqa: E402
+import places.room_scene  # noqa: E402
+import places.search  # noqa: E402
 import puzzles  # noqa: E402
 import rules  # noqa: E402
 import validate  # noqa: E402
@@ -74,7 +85,7 @@ class LevelFilesTest(unittest.TestCase):
             "missing scene": ((), [scene("jx_loft", "jx_loft_sub_desk_chart.xml")],
                               "jx_loft_sub_desk_chart names the scene"),
             "missing glints file": ((), [scene("jx_dome", "glints.xml")], "names the glints_file"),
-            "missing resource list": ((), [places.SUBSCREEN_RESOURCES], "names the resource list"),
+            "missing resource list": ((), [places.names.SUBSCREEN_RESOURCES], "names the resource list"),
             "no close button": ([(mailbox, "<close_button ", "<closer ")], [], "no button close_button"),
             "close button no button": ([(mailbox, 'close_button type="button"', 'close_button type="window"')], [],
                                        "no button close_button"),
@@ -101,9 +112,9 @@ class LevelFilesTest(unittest.TestCase):
                 "no quest of jx_porch_sub_door names the glint glint_moon_dial"),
             "object switching a missing layer": ([(scene("qk_glasshouse", "items.xml"), 'layer="snail"',
                                                    'layer="slug"')], [], "names the layer 'slug'"),
-            "glint of one frame": ([(places.COMMON_RESOURCES, 'frame_count="8"', 'frame_count="1"')], [],
+            "glint of one frame": ([(places.names.COMMON_RESOURCES, 'frame_count="8"', 'frame_count="1"')], [],
                                    "gameplay/glint has a single frame"),
-            "no glint material": ([(places.COMMON_RESOURCES, 'name="glint"', 'name="sparkle"')], [],
+            "no glint material": ([(places.names.COMMON_RESOURCES, 'name="glint"', 'name="sparkle"')], [],
                                   "place jx_porch has glints, but no resource list of it has gameplay/glint"),
             "object in no group": ([(scene("jx_parlour", "items.xml"), '<key group="key" ', "<key ")], [],
                                    "object key is in no group"),
@@ -139,7 +150,7 @@ class LevelFilesTest(unittest.TestCase):
             wanted += [arrow, arrow + "/arrow/selection", arrow + "/glow", arrow + "/light"]
         for path in wanted:
             self.assertIn(path, layers)
-        board = Image.open(io.BytesIO(FILES[places.picture_texture(PORCH, "moon_board") + ".png"]))
+        board = Image.open(io.BytesIO(FILES[places.names.picture_texture(PORCH, "moon_board") + ".png"]))
 
         def side(cell, direction):
             # The board's pixel halfway across one side of a cell.
@@ -205,7 +216,7 @@ class LevelFilesTest(unittest.TestCase):
         """It used to cover the board's bottom row."""
         dome = next(p for p in game.PLACES if p.name == "jx_dome")
         seal = next(c for c in dome.close_ups if c.name == "jx_dome_sub_seal")
-        layers = {e.tag: e for e in ET.fromstring(places.close_up_scene(dome, seal)).find("layers")}
+        layers = {e.tag: e for e in ET.fromstring(places.close_up_scene.close_up_scene(dome, seal)).find("layers")}
 
         def box(at, size):
             return (at[0], at[1], at[0] + size[0], at[1] + size[1])
@@ -214,7 +225,7 @@ class LevelFilesTest(unittest.TestCase):
             return box(*(tuple(float(v) for v in layers[name].get(key).split()) for key in ("position", "size")))
 
         clue = layer_box("clue")
-        (fx, fy), (fw, fh) = places.frame_box(seal)
+        (fx, fy), (fw, fh) = places.frames.frame_box(seal)
         self.assertTrue(fx <= clue[0] and fy <= clue[1] and clue[2] <= fx + fw and clue[3] <= fy + fh, clue)
         for name, other in (("board", box(*elementsbarrier.TOKENS_BOARD)), ("dish", layer_box("seal_socket"))):
             with self.subTest(name):
@@ -233,20 +244,20 @@ class LevelFilesTest(unittest.TestCase):
         margin = 12
         for name, (left, low, right, high) in boards.items():
             close_up = next(c for p in game.PLACES for c in p.close_ups if c.name == name)
-            (fx, fy), (fw, fh) = places.frame_box(close_up)
+            (fx, fy), (fw, fh) = places.frames.frame_box(close_up)
             with self.subTest(name):
                 self.assertGreaterEqual(left - fx, margin)
                 self.assertGreaterEqual(fx + fw - right, margin)
                 self.assertGreaterEqual(low - fy, 16)
-                self.assertGreaterEqual(places.title_box(close_up)[0][1] - high, 6)
+                self.assertGreaterEqual(places.frames.title_box(close_up)[0][1] - high, 6)
 
     def test_the_stepping_stones_open_from_a_picture_of_their_stones(self):
         """A grey rock opened "The Stepping Stones": its opener shows the
         puzzle's coloured stones."""
         opener = next(c.opener for p in game.PLACES for c, _ in game.close_ups(p)
                       if c.name == "qk_pond_sub_stones")
-        size = places.ROOMS["qk_pond"][opener][2:]
-        pixels = [c[:3] for c in places.draw_prop(opener, size).getdata() if c[3] > 200]
+        size = places.props.ROOMS["qk_pond"][opener][2:]
+        pixels = [c[:3] for c in places.prop_pictures.draw_prop(opener, size).getdata() if c[3] > 200]
         for key, colour in puzzles.platformswitcher.COLOURS.items():
             with self.subTest(key):
                 near = sum(1 for c in pixels if sum(abs(a - b) for a, b in zip(c, colour)) < 40)
@@ -255,11 +266,11 @@ class LevelFilesTest(unittest.TestCase):
     def test_each_cabinet_lock_shows_the_part_it_takes(self):
         """The lock that took the first part showed a key in it, the other
         lock nothing: now each shows its own part beside the padlock."""
-        size = places.PROP_SIZE
-        for lock, part in places.LOCK_WANTS.items():
+        size = layout.PROP_SIZE
+        for lock, part in places.prop_pictures.LOCK_WANTS.items():
             self.assertIn(lock, [z.name for item in game.ITEMS if item.name == part for z in item.drop_zones])
-            shown = places.draw_prop(lock, size).crop((size[0] // 2, 0, size[0], size[1])).getchannel("A")
-            for other in places.LOCK_WANTS.values():
+            shown = places.prop_pictures.draw_prop(lock, size).crop((size[0] // 2, 0, size[0], size[1])).getchannel("A")
+            for other in places.prop_pictures.LOCK_WANTS.values():
                 drawn = things.draw(other, (size[1] * 7 // 8, size[1] * 7 // 8)).getchannel("A")
                 with self.subTest(lock=lock, part=other):
                     # The part's outline, where the lock's right half draws it.
@@ -275,12 +286,12 @@ class LevelFilesTest(unittest.TestCase):
         the puzzle, which sat high in its frame."""
         pond = next(p for p in game.PLACES if p.name == "qk_pond")
         totems = next(c for c in pond.close_ups if c.name == "qk_pond_sub_totems")
-        (bx, by), (bw, bh) = places.board_box(totems)
-        (fx, fy), (fw, fh) = places.frame_box(totems)
-        title_bottom = places.title_box(totems)[0][1]
+        (bx, by), (bw, bh) = places.frames.board_box(totems)
+        (fx, fy), (fw, fh) = places.frames.frame_box(totems)
+        title_bottom = places.frames.title_box(totems)[0][1]
         margin = 12
         for place in range(len(templegate.NAMES)):
-            x, y = templegate.place_centre(places.HOST_AT, place)
+            x, y = templegate.place_centre(layout.HOST_AT, place)
             glow, (w, h) = templegate.GLOW_SIZE / 2, templegate.TOTEM_SIZE
             # A glow round the place, a totem standing on it.
             left, right, bottom, top = x - glow, x + glow, y - glow, max(y + glow, y + 3 * h / 4)
@@ -293,7 +304,7 @@ class LevelFilesTest(unittest.TestCase):
     def test_the_stepping_stones_stand_in_the_middle_of_their_board(self):
         """The game lays the stones from the corner of the layer "mini_game"
         by its height; they stood packed to the left of the drawn board."""
-        layers = {name: (at, size, picture) for name, at, size, picture, _ in platformswitcher.layers(places.HOST_AT)}
+        layers = {name: (at, size, picture) for name, at, size, picture, _ in platformswitcher.layers(layout.HOST_AT)}
         (ox, oy), (_, height), _ = layers["mini_game"]
         cells = []
         for row in range(platformswitcher.ROWS):
@@ -314,12 +325,12 @@ class LevelFilesTest(unittest.TestCase):
         """The pebble baskets' top basket ran over the board's top edge
         while its bottom third stood empty."""
         margin = 12
-        for kind, layout in spiders.LAYOUTS.items():
-            (x0, y0), (w, h) = places.SPREAD_BOARDS[kind]
+        for kind, spider_layout in spiders.LAYOUTS.items():
+            (x0, y0), (w, h) = places.frames.SPREAD_BOARDS[kind]
             rims = []
             for basket in spiders.BASKETS:
-                cx, cy = spiders.basket_centre(places.HOST_AT, basket, layout)
-                r = layout.ring_size / 2
+                cx, cy = spiders.basket_centre(layout.HOST_AT, basket, spider_layout)
+                r = spider_layout.ring_size / 2
                 rims.append((cx - r, cy - r, cx + r, cy + r))
             left, bottom = min(b[0] for b in rims), min(b[1] for b in rims)
             right, top = max(b[2] for b in rims), max(b[3] for b in rims)
@@ -490,16 +501,16 @@ class CloseUpFrameTest(unittest.TestCase):
         """A close-up drawn over the HUD (the beetle maze's frame and the
         floor round its maze reach its right panel) leaves the button that
         skips its puzzle in sight."""
-        x0, y0, x1, y1 = places.hud_button_box()
+        x0, y0, x1, y1 = places.frames.hud_button_box()
         checked = 0
         for place in game.PLACES:
             for close_up, _ in game.close_ups(place):
-                at, size = places.frame_layer(close_up)
-                pictures = [(places.draw_frame(close_up), at, size)]
-                pictures += [(places.draw_mat(close_up), at, size)] if places.matted(close_up) else []
+                at, size = places.frames.frame_layer(close_up)
+                pictures = [(places.close_up_pictures.draw_frame(close_up), at, size)]
+                pictures += [(places.close_up_pictures.draw_mat(close_up), at, size)] if places.frames.matted(close_up) else []
                 # What the puzzle lays past its frame, the maze's margin among them.
                 pictures += [(picture, layer_at, layer_size) for _, layer_at, layer_size, picture, _
-                             in places.puzzle_layers(close_up) if picture is not None]
+                             in places.mini_games.puzzle_layers(close_up) if picture is not None]
                 for picture, at, size in pictures:
                     with self.subTest(close_up.name):
                         top = at[1] + size[1]
@@ -533,8 +544,8 @@ class StubbedPuzzleTest(unittest.TestCase):
     def stub_parts(self, files, place, close_up):
         level = next(p for p in ET.fromstring(files[paths.LEVELS]).iter("level") if p.get("place") == place.name)
         node = level.find("mini_games").find(close_up.mini_game.name)
-        script = files[places.script_path(place, close_up.name)].decode()
-        layers = ET.fromstring(files[places.scene_path(place, close_up.name)]).find("layers")
+        script = files[places.names.script_path(place, close_up.name)].decode()
+        layers = ET.fromstring(files[places.names.scene_path(place, close_up.name)]).find("layers")
         return node, script, layers
 
     def test_every_stub_is_solved_by_its_button(self):
@@ -575,7 +586,7 @@ class StubbedPuzzleTest(unittest.TestCase):
 
 
 def atlas_of(place):
-    data = FILES[places.atlas_texture(place) + ".png"]
+    data = FILES[places.names.atlas_texture(place) + ".png"]
     return Image.open(io.BytesIO(data)).convert("RGBA")
 
 
@@ -584,7 +595,7 @@ class ObjectPackTest(unittest.TestCase):
         for place in (p for p in game.PLACES if p.hidden_objects):
             with self.subTest(place.name), tempfile.TemporaryDirectory() as root:
                 write_tree(root)
-                layers = validate.read_texture_pack(validate.Tree(root), places.pack_path(place))
+                layers = validate.read_texture_pack(validate.Tree(root), places.names.pack_path(place))
                 atlas = atlas_of(place)
                 objects = {o.name: o for o in game.hidden_objects(place.name)}
                 # The listed objects and what lies about with them.
@@ -638,11 +649,11 @@ class ItemPicturesTest(unittest.TestCase):
         listed = inventory.pictures()
         # What the places draw: props, hidden objects, clutter.
         elsewhere = {}
-        for name, thing in places.PROP_THINGS.items():
+        for name, thing in places.prop_pictures.PROP_THINGS.items():
             elsewhere.setdefault(thing, []).append("prop " + name)
-        for name, thing in places.OBJECT_THINGS.items():
+        for name, thing in places.search.OBJECT_THINGS.items():
             elsewhere.setdefault(thing, []).append("object " + name)
-        for place, clutter in places.CLUTTER_THINGS.items():
+        for place, clutter in places.search.CLUTTER_THINGS.items():
             for thing in clutter:
                 elsewhere.setdefault(thing, []).append("clutter of " + place)
         for item in game.ITEMS:
@@ -651,8 +662,8 @@ class ItemPicturesTest(unittest.TestCase):
                 shown = {p.thing for p in listed if p.shader in (item.shader, item.shader + "_big")}
                 self.assertEqual(shown, {own}, "bar and pop-up")
                 # An item searched for or lying about is drawn as itself.
-                if item.name in places.OBJECT_THINGS:
-                    self.assertEqual(places.OBJECT_THINGS[item.name], own, "place")
+                if item.name in places.search.OBJECT_THINGS:
+                    self.assertEqual(places.search.OBJECT_THINGS[item.name], own, "place")
                 self.assertEqual([n for n in elsewhere.get(own, []) if n != "object " + item.name], [],
                                  "drawn as something else too")
                 for other in game.ITEMS:
@@ -678,7 +689,7 @@ class ItemPicturesTest(unittest.TestCase):
 
     def test_each_listed_object_is_drawn_as_what_the_list_calls_it(self):
         names = {obj.name for objects in game.HIDDEN_OBJECTS.values() for obj in objects}
-        self.assertEqual(self.misnamed({n: t for n, t in places.OBJECT_THINGS.items() if n in names}), [])
+        self.assertEqual(self.misnamed({n: t for n, t in places.search.OBJECT_THINGS.items() if n in names}), [])
         self.assertEqual(self.misnamed({"bulb": "\U0001F9C5"}), ["bulb drawn as onion"])
 
 
@@ -696,19 +707,19 @@ class PuzzleLooksTest(unittest.TestCase):
         place, desk = self.close_up("jx_loft_sub_desk")
         variable, line = rules.CLUES_DONE[desk.name]
         # The variable is the one the chart's own close-up sets when solved.
-        chart_script = places.close_up_script(self.close_up("jx_loft_sub_desk_chart")[1]).decode()
+        chart_script = places.lua_scripts.close_up_script(self.close_up("jx_loft_sub_desk_chart")[1]).decode()
         self.assertIn('scene:set_var("%s", "1")' % variable, chart_script)
-        script = places.close_up_script(desk).decode()
+        script = places.lua_scripts.close_up_script(desk).decode()
         self.assertIn('scene:get_var("%s") == "1"' % variable, script)
-        self.assertIn('play_animation_on_layer("%s", "clue")' % places.CLUE_DONE_ANIMATION, script)
-        root = ET.fromstring(places.close_up_scene(place, desk))
-        label = root.find("animations/%s/text_label" % places.CLUE_DONE_ANIMATION)
+        self.assertIn('play_animation_on_layer("%s", "clue")' % places.lua_scripts.CLUE_DONE_ANIMATION, script)
+        root = ET.fromstring(places.close_up_scene.close_up_scene(place, desk))
+        label = root.find("animations/%s/text_label" % places.lua_scripts.CLUE_DONE_ANIMATION)
         self.assertEqual(label.get("text"), game.close_up_clue_done(desk.name))
         self.assertEqual(game.texts()[game.close_up_clue_done(desk.name)], line)
         self.assertNotIn("lay the chart", line)
 
     def test_each_final_of_the_drawer_shows_the_picture_that_belongs_there(self):
-        finals = {path: picture for path, _, _, picture, _ in subdrawer.layers(places.HOST_AT)
+        finals = {path: picture for path, _, _, picture, _ in subdrawer.layers(layout.HOST_AT)
                   if path.startswith("final_")}
         self.assertEqual(len(finals), len(subdrawer.PLACE_NAMES))
         for k, name in enumerate(subdrawer.PLACE_NAMES):
@@ -737,7 +748,7 @@ class PuzzleLooksTest(unittest.TestCase):
         self.assertEqual(len(pieces), count)
         self.assertEqual(len(ET.fromstring(puzzleminigame.layout()).findall("piece")), count)
         place, desk_chart = self.close_up("jx_loft_sub_desk_chart")
-        host = places.draw_host(desk_chart).convert("RGB")
+        host = places.close_up_pictures.draw_host(desk_chart).convert("RGB")
         for index in range(count):
             x, y = puzzleminigame.home(index)
             top = host.height - y - h
@@ -746,7 +757,7 @@ class PuzzleLooksTest(unittest.TestCase):
                     self.assertEqual(host.getpixel(corner), (200, 180, 130), corner)
 
     def test_the_mosaics_cell_placeholder_draws_nothing_and_a_held_piece_shows_the_preview_round_it(self):
-        looks = {name: p for name, _, _, p, _ in bonfire.layers(places.HOST_AT)}
+        looks = {name: p for name, _, _, p, _ in bonfire.layers(layout.HOST_AT)}
         self.assertIsNone(looks["cell_placeholder"].getchannel("A").getbbox())
         # A held piece's middle cell: its middle solid in the piece's own
         # colour, its rim clear, where the preview's red or yellow shows.
@@ -759,7 +770,7 @@ class PuzzleLooksTest(unittest.TestCase):
 
     def test_the_desks_drawers_take_a_click_over_the_drawn_drawers_and_say_what_they_hold(self):
         place, desk = self.close_up("jx_loft_sub_desk")
-        root = ET.fromstring(places.close_up_scene(place, desk))
+        root = ET.fromstring(places.close_up_scene.close_up_scene(place, desk))
         drawers = root.find("layers/desk_drawers")
         self.assertIsNotNone(drawers)
         self.assertEqual(drawers.get("comment"), "desk_drawers")
@@ -768,14 +779,14 @@ class PuzzleLooksTest(unittest.TestCase):
         # which keeps below the clue's strip.
         x, y = (int(v) for v in drawers.get("position").split())
         w, h = (int(v) for v in drawers.get("size").split())
-        frame = places.draw_frame(desk).convert("RGB")
+        frame = places.close_up_pictures.draw_frame(desk).convert("RGB")
         knobs = [(i % frame.width, i // frame.width) for i, pixel in enumerate(frame.getdata())
                  if pixel == (190, 150, 70)]
         self.assertGreater(len(knobs), 3 * 40)
         for px, py in knobs:
-            gx, gy = places.FRAME_AT[0] + px, places.FRAME_AT[1] + places.FRAME_SIZE[1] - 1 - py
+            gx, gy = layout.FRAME_AT[0] + px, layout.FRAME_AT[1] + layout.FRAME_SIZE[1] - 1 - py
             self.assertTrue(x <= gx < x + w and y <= gy < y + h, (gx, gy))
-        self.assertLessEqual(y + h, places.CLUE_AT[1])
+        self.assertLessEqual(y + h, places.frames.CLUE_AT[1])
 
     def test_a_puzzle_of_several_boards_says_how_many_in_its_rules(self):
         # Else the next board, swapped in with no word, looks like the
@@ -786,15 +797,15 @@ class PuzzleLooksTest(unittest.TestCase):
                 self.assertIn(words[boards], rules.RULES[name])
 
     def test_a_carried_rock_shows_clear_of_the_slot_its_claw_reaches(self):
-        for layout in spiders.LAYOUTS.values():
-            spider = spiders.centre(places.HOST_AT, layout)
+        for spider_layout in spiders.LAYOUTS.values():
+            spider = spiders.centre(layout.HOST_AT, spider_layout)
             for frame, basket in ((0, "right"), (10, "bottom"), (20, "left")):
-                with self.subTest(layout=layout.group, basket=basket):
-                    angle = spiders.arm_angle(layout, frame)
-                    self.assertAlmostEqual((angle - layout.angles[basket]) % 360, 0)
-                    carried = spiders.along(spider, angle, spiders.carried_at(layout))
-                    front = spiders.along(spiders.basket_centre(places.HOST_AT, basket, layout),
-                                          layout.angles[basket] + 180, layout.ring)
+                with self.subTest(spider_layout=spider_layout.group, basket=basket):
+                    angle = spiders.arm_angle(spider_layout, frame)
+                    self.assertAlmostEqual((angle - spider_layout.angles[basket]) % 360, 0)
+                    carried = spiders.along(spider, angle, spiders.carried_at(spider_layout))
+                    front = spiders.along(spiders.basket_centre(layout.HOST_AT, basket, spider_layout),
+                                          spider_layout.angles[basket] + 180, spider_layout.ring)
                     self.assertGreaterEqual(math.dist(carried, front), spiders.ROCK_SIZE)
         # The claw's two looks, open and shut on a rock, differ at its tip.
         arm = spiders.draw_arm()
@@ -811,8 +822,8 @@ class PuzzleLooksTest(unittest.TestCase):
                                                 "jx_loft_sub_drawer"),
                    "jx_dome": ("jx_dome_sub_cables", "jx_dome_sub_weights", "jx_dome_sub_lenses")}
         for place in (p for p in game.PLACES if p.name in mending):
-            drawn = {p.name: places.draw_prop(p.name, p.size) for p in places.place_props(place)}
-            drawn["background"] = places.draw_background(place.name)
+            drawn = {p.name: places.prop_pictures.draw_prop(p.name, p.size) for p in places.props.place_props(place)}
+            drawn["background"] = places.backgrounds.draw_background(place.name)
             pictures = looks.pictures(place.name, drawn)
             for close_up, _ in game.close_ups(place):
                 if mending[place.name] and close_up.name not in mending[place.name]:
@@ -834,15 +845,15 @@ class PuzzleLooksTest(unittest.TestCase):
         # It crosses the sky beyond the window: every prop of the room, the
         # telescope among them, is drawn over it.
         dome = next(p for p in game.PLACES if p.name == "jx_dome")
-        names = [e.tag for e in ET.fromstring(places.place_scene(dome)).find("layers")]
-        props = [p.name for p in places.place_props(dome)]
+        names = [e.tag for e in ET.fromstring(places.room_scene.place_scene(dome)).find("layers")]
+        props = [p.name for p in places.props.place_props(dome)]
         self.assertIn("telescope", props)
         self.assertEqual(names[:2], ["background", "comet"])
         self.assertLess(names.index("comet"), min(names.index(p) for p in props))
 
     def test_the_star_chart_lies_on_the_tables_top(self):
         """It hung in front of the table's edge, over the legs."""
-        table = places.draw_prop("chart_table", (128, 128))
+        table = places.prop_pictures.draw_prop("chart_table", (128, 128))
         laid = looks._chart_on(table)
         left, top, right, bottom = (v * 128 for v in looks.CHART_TABLE_TOP)
         cx, cy, rx, ry = (left + right) / 2, (top + bottom) / 2, (right - left) / 2, (bottom - top) / 2
@@ -859,8 +870,8 @@ class PuzzleLooksTest(unittest.TestCase):
         width, height = looks.COMET_SIZE
         left, right = min(x0, x1), max(x0, x1) + width
         # GUI space counts up from the bottom of the screen.
-        top, bottom = places.SCREEN[1] - max(y0, y1) - height, places.SCREEN[1] - min(y0, y1)
-        sky = paint.dome_slit(paint.dome_hits(places.SCREEN), places.DOME_SLIT)
+        top, bottom = layout.SCREEN[1] - max(y0, y1) - height, layout.SCREEN[1] - min(y0, y1)
+        sky = paint.dome_slit(paint.dome_hits(layout.SCREEN), places.backgrounds.DOME_SLIT)
         self.assertTrue(sky[top:bottom, left:right].all())
         # The slit is no wider than the window: the dome's wall shows beside it.
         self.assertFalse(sky[top:bottom, left - 40].any() or sky[top:bottom, right + 40].any())
@@ -871,7 +882,7 @@ class PuzzleLooksTest(unittest.TestCase):
         rows = [(forward, backward, frames[0][0][0], frames[0][0][1])
                 for (forward, backward), _, frames in subdrawer.RING_ROWS]
         self.assertEqual(len(rows), len(subdrawer.RINGS))
-        drawn = {path: (at, picture) for path, at, _, picture, _ in subdrawer.layers(places.HOST_AT)
+        drawn = {path: (at, picture) for path, at, _, picture, _ in subdrawer.layers(layout.HOST_AT)
                  if path.startswith("button_")}
         corners = subdrawer.frame_corners()
         for ring, (forward, backward, first, last) in enumerate(rows):
@@ -926,7 +937,7 @@ class PuzzleLooksTest(unittest.TestCase):
         # One line a chip carries the light, and the chip it leaves by one more.
         self.assertEqual({c: len(lines) for c, lines in lit.items()},
                          {c: 2 if c == treetrunk.EXIT[0] else 1 for c in range(1, treetrunk.CELLS + 1)})
-        marks = {path: (at, size) for path, at, size, _, _ in treetrunk.layers(places.HOST_AT)
+        marks = {path: (at, size) for path, at, size, _, _ in treetrunk.layers(layout.HOST_AT)
                  if path.startswith("light_")}
         for name, (cell, own) in (("light_in", treetrunk.ENTRY), ("light_out", treetrunk.EXIT)):
             with self.subTest(mark=name):
@@ -964,7 +975,7 @@ class PuzzleLooksTest(unittest.TestCase):
     def test_each_lens_takes_clicks_only_inside_its_glass(self):
         """A click between two lenses turned both when their click areas
         overlapped."""
-        layers = {path: (at, size) for path, at, size, _, _ in treetrunk.layers(places.HOST_AT)}
+        layers = {path: (at, size) for path, at, size, _, _ in treetrunk.layers(layout.HOST_AT)}
         boxes = {}
         for cell in range(1, treetrunk.CELLS + 1):
             (x, y), (w, h) = layers[treetrunk.prefix(cell) + "/selection"]
@@ -1003,7 +1014,7 @@ class PuzzleLooksTest(unittest.TestCase):
         self.assertEqual({(b, a) for a, row in enumerate(checked, 1) for b in row if a > b}, borders)
         # Each region's click area and each of its colours cover its shape
         # alone, where the chart has it.
-        layers = {path: (at, size, picture) for path, at, size, picture, _ in colormap.layers(places.HOST_AT)}
+        layers = {path: (at, size, picture) for path, at, size, picture, _ in colormap.layers(layout.HOST_AT)}
         shapes = {}
         for part in range(1, len(checked) + 1):
             left, top, right, bottom = colormap.region_box(part)
@@ -1027,15 +1038,15 @@ class PuzzleLooksTest(unittest.TestCase):
                 if not close_up.mini_game:
                     continue
                 with self.subTest(close_up.name):
-                    back = any(path == places.GO_BACK_LAYER for path, *_ in places.puzzle_layers(close_up))
-                    self.assertEqual(back, close_up.mini_game.type in places.GO_BACK_TYPES)
-                    script = places.close_up_script(close_up).decode()
-                    self.assertEqual("function ON_CLICK_%s(scene)" % places.GO_BACK_LAYER in script, back)
-                    self.assertEqual('scene:set_var("%s", "%s")' % (places.CLOSE_VARIABLE, close_up.name) in script,
+                    back = any(path == places.lua_scripts.GO_BACK_LAYER for path, *_ in places.mini_games.puzzle_layers(close_up))
+                    self.assertEqual(back, close_up.mini_game.type in places.lua_scripts.GO_BACK_TYPES)
+                    script = places.lua_scripts.close_up_script(close_up).decode()
+                    self.assertEqual("function ON_CLICK_%s(scene)" % places.lua_scripts.GO_BACK_LAYER in script, back)
+                    self.assertEqual('scene:set_var("%s", "%s")' % (places.lua_scripts.CLOSE_VARIABLE, close_up.name) in script,
                                      back)
 
     def test_every_boards_way_back_is_the_same_drawn_button(self):
-        drawn = {"cable knots": treasury.layers(places.HOST_AT), "island tokens": galley.layers(places.HOST_AT)}
+        drawn = {"cable knots": treasury.layers(layout.HOST_AT), "island tokens": galley.layers(layout.HOST_AT)}
         button = art.go_back_button()
         for board, layers in drawn.items():
             with self.subTest(board=board):

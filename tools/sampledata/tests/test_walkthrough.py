@@ -18,7 +18,12 @@ import game  # noqa: E402
 import hud  # noqa: E402
 import looks  # noqa: E402
 import paths  # noqa: E402
-import places  # noqa: E402
+import places.frames  # noqa: E402
+import places.lua_scripts  # noqa: E402
+import places.mini_games  # noqa: E402
+import places.names  # noqa: E402
+import places.prop_pictures  # noqa: E402
+import rules  # noqa: E402
 from puzzles import refuellerpumplid  # noqa: E402
 import shell  # noqa: E402
 from scenes import scripts  # noqa: E402
@@ -53,6 +58,102 @@ ENDING_LAYERS = {"comet_seen": "comet", "bloom": "night_flower"}
 PORCH, LOFT, DOME = script("jx_porch", "jx_porch"), script("jx_loft", "jx_loft"), script("jx_dome", "jx_dome")
 
 
+# Changes to the generated files, each with the files it removes and what
+# the check of the places' scripts says of it.
+DOOR = script("jx_porch", "jx_porch_sub_door")
+BROKEN_REFERENCES = {
+    # An item a zone takes only later must be told what is missing
+    # when it is offered before.
+    "a waiting drop zone without its word": (
+        [(paths.INVENTORY_FILE, "<sluice_axle />", "<sluice_axle condition=\"gate_ready='1'\" />")], [],
+        "sluice_axle waits on gate_ready='1' for sluice_wheel, and an earlier offer is not told what is "
+        "missing"),
+    "use on no drop zone": ([(PORCH, "ON_USE_oil_can_ON_hinge", "ON_USE_oil_can_ON_hing")], [],
+                            "ON_USE_oil_can_ON_hing uses an item on no drop zone of jx_porch"),
+    "use only in the close-up's script": (
+        [(PORCH, "function ON_USE_oil_can_ON_hinge(", "function hinge_oiled("),
+         (DOOR, "function ON_MINI_GAME_COMPLETE_moon_dial(",
+          "function ON_USE_oil_can_ON_hinge(scene)\nend\n\nfunction ON_MINI_GAME_COMPLETE_moon_dial(")], [],
+        "ON_USE_oil_can_ON_hinge is not in the scripts of jx_porch"),
+    "click on no layer": ([(PORCH, "ON_CLICK_bell", "ON_CLICK_bells")], [], "ON_CLICK_bells clicks no layer"),
+    "gift not in the inventory": ([(script("jx_porch", "jx_porch_sub_mailbox"), 'give_item(scene, "letter")',
+                                    'give_item(scene, "lettre")')], [], "gives 'lettre'"),
+    "item taken that is no item": ([(script("qk_pond", "qk_pond"), '"_remove_item", "watering_can"',
+                                     '"_remove_item", "watering_jug"')], [], "an item inventory.xml lacks"),
+    "dialog without phrases": ([(PORCH, '"orrin_letter"', '"orrin_farewell"')], [],
+                               "a dialog without phrases"),
+    "comment without text": ([(DOME, '"jx_dome/telescope"', '"jx_dome/mirror"')], [],
+                             "a comment without text"),
+    "finale part no next step says": ([(DOME, '{"lens_path_done", "jx_dome/next_lens_path", '
+                                              '{"lens_mounted", "eyepiece_mounted"}},\n', '')], [],
+                                      "the finale waits for lens_path_done, and no next step says it"),
+    "next step without text": ([(DOME, '"jx_dome/next_chart"', '"jx_dome/next_table"')], [],
+                               "says 'jx_dome/next_table', which has no text"),
+    "finale without next steps": ([(script("qk_pond", "qk_pond"), "\nNEXT_STEPS = {", "\nLATER_STEPS = {")],
+                                  [], "the finale of chapter qk (see_the_bloom) says no next steps"),
+    "dialog quest without phrases": ([(paths.quest_file("jx"), 'dialog="orrin_greeting"',
+                                       'dialog="orrin_welcome"')], [], "quest talk_orrin waits for the dialog"),
+    "click quest on no layer": ([(paths.quest_file("jx"), "<give_letter ",
+                                  '<ring_bell type="click" click_layer="gong" />\n<give_letter ')], [],
+                                "quest ring_bell waits for a click on 'gong'"),
+    # Something done for its own sake, as a quest: the porch would
+    # stay marked on the map after the story's work there.
+    "optional quest": ([(paths.quest_file("jx"), "<give_letter ",
+                         '<ring_bell type="click" click_layer="bell" ignore_for_game_progress="1" />\n'
+                         '<give_letter ')], [],
+                       "quest ring_bell counts for no progress, yet the map marks jx_porch"),
+    "random comment without texts": ([(PORCH, '"jx_porch/bell"', '"jx_porch/gong"')], [],
+                                     "a comment list without texts"),
+    "comment layer without text": ([(scene_file("jx_porch", "jx_porch"), 'comment="porch_window"',
+                                     'comment="porch_door"')], [], "comments with 'porch_door'"),
+    "go to no place": ([(scene_file("jx_porch", "jx_porch"), 'go_to="jx_parlour"', 'go_to="jx_kitchen"')],
+                       [], "goes to 'jx_kitchen'"),
+    "pick-up of no item": ([(scene_file("jx_porch", "jx_porch"), 'inventory_item="oil_can"',
+                             'inventory_item="oil_jar"')], [], "picks up 'oil_jar'"),
+    "zone the item does not list": ([(scene_file("jx_porch", "jx_porch"), 'accepts_items="letter"',
+                                      'accepts_items="lens"')], [], "drop zone orrin takes 'lens'"),
+    "plate not in the score file": ([(script("jx_porch", "jx_porch_sub_door"), '"puzzle_solved"',
+                                      '"puzzle_done"')], [], "awards 'puzzle_done'"),
+    "achievement no request serves": ([(script("jx_porch", "jx_porch_sub_door"),
+                                        'request_achievement(scene, "01"', 'request_achievement(scene, "04"')],
+                                      [], "asks for achievement '04'"),
+    "missing video": ((), [walkthrough.INTRO_VIDEO], "names a missing video"),
+    "action with no second look": ([(PORCH, '{"door_open", "door_to_parlour"',
+                                     '{"door_shut", "door_to_parlour"'),
+                                    (PORCH, '{"door_open", "open_door"', '{"door_shut", "open_door"')],
+                                   [], "sets door_open, which gives no layer of jx_porch a second look"),
+    "second look the layer already has": (
+        [(scene_file("jx_dome", "jx_dome"), 'shader="jx_dome/chart_table_chart"',
+          'shader="jx_dome/chart_table"')], [], "sets chart_placed, which gives no layer of jx_dome"),
+    "seeds sown and the bed left bare": ([(script("qk_pond", "qk_pond"), '{"seeds_planted"', '{"seeds_sown"')],
+                                         [], "sets seeds_planted, which gives no"),
+    "star without its layer": ([(LOFT, "collect_star(scene, 3)", "collect_star(scene, 7)")], [],
+                               "collects the star star_7"),
+    "finished puzzle of another place": ([(script("jx_porch", "jx_porch_sub_lamp"),
+                                           "ON_MINI_GAME_COMPLETE_lamp_case", "ON_MINI_GAME_COMPLETE_lens_path")],
+                                         [], "ON_MINI_GAME_COMPLETE_lens_path names no puzzle of jx_porch"),
+    "diary event not noted": ([(script("jx_porch", "jx_porch_sub_door"),
+                                'note_diary_event(scene, "moon_dial_done")', 'note_diary_event(scene, "moon")')],
+                              [], "sets moon_dial_done, the event of a diary entry, without noting it"),
+    # The porch's page written only with the letter, after its
+    # first entries, or the dome's under the comet's branch.
+    "diary page written after its entry": (
+        [(PORCH, "        note_diary_page(scene, 1)\n", ""),
+         (PORCH, '"orrin_letter", "read")\n', '"orrin_letter", "read")\n    note_diary_page(scene, 1)\n')],
+        [], "notes orrin_greeting_started for the diary's page 1, which neither"),
+    "diary page written in another branch": (
+        [(DOME, "    note_diary_page(scene, 4)\n    count_unskipped", "    count_unskipped"),
+         (DOME, '            award_plate(scene, "telescope_fixed", "telescope_fixed")\n',
+          '            award_plate(scene, "telescope_fixed", "telescope_fixed")\n        else\n'
+          '            note_diary_page(scene, 4)\n')],
+        [], "notes comet_seen for the diary's page 4"),
+    "diary notes not run": ([(scene_file("jx_porch", "jx_porch_sub_door"), 'diary_notes.lua', 'notes.lua')],
+                            [], "does not run data\\diary\\diary_notes.lua"),
+    "close-up of another place": ([(script("jx_porch", "jx_porch_sub_lamp"), '"jx_porch_sub_lamp")',
+                                    '"jx_loft_sub_desk")')], [], "names no close-up of jx_porch"),
+}
+
+
 class ScriptReferencesTest(unittest.TestCase):
     def problems(self, changes=(), removed=()):
         with tempfile.TemporaryDirectory() as root:
@@ -66,99 +167,7 @@ class ScriptReferencesTest(unittest.TestCase):
         self.assertEqual(self.problems(), [])
 
     def test_broken_references_are_reported(self):
-        door = script("jx_porch", "jx_porch_sub_door")
-        cases = {
-            # An item a zone takes only later must be told what is missing
-            # when it is offered before.
-            "a waiting drop zone without its word": (
-                [(paths.INVENTORY_FILE, "<sluice_axle />", "<sluice_axle condition=\"gate_ready='1'\" />")], [],
-                "sluice_axle waits on gate_ready='1' for sluice_wheel, and an earlier offer is not told what is "
-                "missing"),
-            "use on no drop zone": ([(PORCH, "ON_USE_oil_can_ON_hinge", "ON_USE_oil_can_ON_hing")], [],
-                                    "ON_USE_oil_can_ON_hing uses an item on no drop zone of jx_porch"),
-            "use only in the close-up's script": (
-                [(PORCH, "function ON_USE_oil_can_ON_hinge(", "function hinge_oiled("),
-                 (door, "function ON_MINI_GAME_COMPLETE_moon_dial(",
-                  "function ON_USE_oil_can_ON_hinge(scene)\nend\n\nfunction ON_MINI_GAME_COMPLETE_moon_dial(")], [],
-                "ON_USE_oil_can_ON_hinge is not in the scripts of jx_porch"),
-            "click on no layer": ([(PORCH, "ON_CLICK_bell", "ON_CLICK_bells")], [], "ON_CLICK_bells clicks no layer"),
-            "gift not in the inventory": ([(script("jx_porch", "jx_porch_sub_mailbox"), 'give_item(scene, "letter")',
-                                            'give_item(scene, "lettre")')], [], "gives 'lettre'"),
-            "item taken that is no item": ([(script("qk_pond", "qk_pond"), '"_remove_item", "watering_can"',
-                                             '"_remove_item", "watering_jug"')], [], "an item inventory.xml lacks"),
-            "dialog without phrases": ([(PORCH, '"orrin_letter"', '"orrin_farewell"')], [],
-                                       "a dialog without phrases"),
-            "comment without text": ([(DOME, '"jx_dome/telescope"', '"jx_dome/mirror"')], [],
-                                     "a comment without text"),
-            "finale part no next step says": ([(DOME, '{"lens_path_done", "jx_dome/next_lens_path", '
-                                                      '{"lens_mounted", "eyepiece_mounted"}},\n', '')], [],
-                                              "the finale waits for lens_path_done, and no next step says it"),
-            "next step without text": ([(DOME, '"jx_dome/next_chart"', '"jx_dome/next_table"')], [],
-                                       "says 'jx_dome/next_table', which has no text"),
-            "finale without next steps": ([(script("qk_pond", "qk_pond"), "\nNEXT_STEPS = {", "\nLATER_STEPS = {")],
-                                          [], "the finale of chapter qk (see_the_bloom) says no next steps"),
-            "dialog quest without phrases": ([(paths.quest_file("jx"), 'dialog="orrin_greeting"',
-                                               'dialog="orrin_welcome"')], [], "quest talk_orrin waits for the dialog"),
-            "click quest on no layer": ([(paths.quest_file("jx"), "<give_letter ",
-                                          '<ring_bell type="click" click_layer="gong" />\n<give_letter ')], [],
-                                        "quest ring_bell waits for a click on 'gong'"),
-            # Something done for its own sake, as a quest: the porch would
-            # stay marked on the map after the story's work there.
-            "optional quest": ([(paths.quest_file("jx"), "<give_letter ",
-                                 '<ring_bell type="click" click_layer="bell" ignore_for_game_progress="1" />\n'
-                                 '<give_letter ')], [],
-                               "quest ring_bell counts for no progress, yet the map marks jx_porch"),
-            "random comment without texts": ([(PORCH, '"jx_porch/bell"', '"jx_porch/gong"')], [],
-                                             "a comment list without texts"),
-            "comment layer without text": ([(scene_file("jx_porch", "jx_porch"), 'comment="porch_window"',
-                                             'comment="porch_door"')], [], "comments with 'porch_door'"),
-            "go to no place": ([(scene_file("jx_porch", "jx_porch"), 'go_to="jx_parlour"', 'go_to="jx_kitchen"')],
-                               [], "goes to 'jx_kitchen'"),
-            "pick-up of no item": ([(scene_file("jx_porch", "jx_porch"), 'inventory_item="oil_can"',
-                                     'inventory_item="oil_jar"')], [], "picks up 'oil_jar'"),
-            "zone the item does not list": ([(scene_file("jx_porch", "jx_porch"), 'accepts_items="letter"',
-                                              'accepts_items="lens"')], [], "drop zone orrin takes 'lens'"),
-            "plate not in the score file": ([(script("jx_porch", "jx_porch_sub_door"), '"puzzle_solved"',
-                                              '"puzzle_done"')], [], "awards 'puzzle_done'"),
-            "achievement no request serves": ([(script("jx_porch", "jx_porch_sub_door"),
-                                                'request_achievement(scene, "01"', 'request_achievement(scene, "04"')],
-                                              [], "asks for achievement '04'"),
-            "missing video": ((), [walkthrough.INTRO_VIDEO], "names a missing video"),
-            "action with no second look": ([(PORCH, '{"door_open", "door_to_parlour"',
-                                             '{"door_shut", "door_to_parlour"'),
-                                            (PORCH, '{"door_open", "open_door"', '{"door_shut", "open_door"')],
-                                           [], "sets door_open, which gives no layer of jx_porch a second look"),
-            "second look the layer already has": (
-                [(scene_file("jx_dome", "jx_dome"), 'shader="jx_dome/chart_table_chart"',
-                  'shader="jx_dome/chart_table"')], [], "sets chart_placed, which gives no layer of jx_dome"),
-            "seeds sown and the bed left bare": ([(script("qk_pond", "qk_pond"), '{"seeds_planted"', '{"seeds_sown"')],
-                                                 [], "sets seeds_planted, which gives no"),
-            "star without its layer": ([(LOFT, "collect_star(scene, 3)", "collect_star(scene, 7)")], [],
-                                       "collects the star star_7"),
-            "finished puzzle of another place": ([(script("jx_porch", "jx_porch_sub_lamp"),
-                                                   "ON_MINI_GAME_COMPLETE_lamp_case", "ON_MINI_GAME_COMPLETE_lens_path")],
-                                                 [], "ON_MINI_GAME_COMPLETE_lens_path names no puzzle of jx_porch"),
-            "diary event not noted": ([(script("jx_porch", "jx_porch_sub_door"),
-                                        'note_diary_event(scene, "moon_dial_done")', 'note_diary_event(scene, "moon")')],
-                                      [], "sets moon_dial_done, the event of a diary entry, without noting it"),
-            # The porch's page written only with the letter, after its
-            # first entries, or the dome's under the comet's branch.
-            "diary page written after its entry": (
-                [(PORCH, "        note_diary_page(scene, 1)\n", ""),
-                 (PORCH, '"orrin_letter", "read")\n', '"orrin_letter", "read")\n    note_diary_page(scene, 1)\n')],
-                [], "notes orrin_greeting_started for the diary's page 1, which neither"),
-            "diary page written in another branch": (
-                [(DOME, "    note_diary_page(scene, 4)\n    count_unskipped", "    count_unskipped"),
-                 (DOME, '            award_plate(scene, "telescope_fixed", "telescope_fixed")\n',
-                  '            award_plate(scene, "telescope_fixed", "telescope_fixed")\n        else\n'
-                  '            note_diary_page(scene, 4)\n')],
-                [], "notes comet_seen for the diary's page 4"),
-            "diary notes not run": ([(scene_file("jx_porch", "jx_porch_sub_door"), 'diary_notes.lua', 'notes.lua')],
-                                    [], "does not run data\\diary\\diary_notes.lua"),
-            "close-up of another place": ([(script("jx_porch", "jx_porch_sub_lamp"), '"jx_porch_sub_lamp")',
-                                            '"jx_loft_sub_desk")')], [], "names no close-up of jx_porch"),
-        }
-        for name, (changes, removed, expected) in cases.items():
+        for name, (changes, removed, expected) in BROKEN_REFERENCES.items():
             with self.subTest(name):
                 found = self.problems(changes, removed)
                 self.assertTrue(any(expected in p for p in found), found)
@@ -206,7 +215,7 @@ def run_lua(sources, steps):
     """The variables after each step, as dictionaries; a source is a data
     path the generators wrote, or bytes."""
     # A place's or close-up's scene runs the diary's notes beside the level's helpers.
-    if places.LEVEL_SCRIPT in sources:
+    if places.names.LEVEL_SCRIPT in sources:
         sources = list(sources) + [paths.DIARY_NOTES_SCRIPT]
     program = FAKE_SCENE + "".join((FILES.get(s, s) if isinstance(s, str) else s).decode() + "\n"
                                    for s in sources)
@@ -303,7 +312,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual(waited - set_somewhere, set())
 
     def test_the_porch_plays_the_intro_once_then_starts_the_greeting(self):
-        states = run_lua([places.LEVEL_SCRIPT, PORCH], [
+        states = run_lua([places.names.LEVEL_SCRIPT, PORCH], [
             "update(scene)",
             "scene:set_var('_fullscreen_video_state', 'playing') update(scene)",
             "scene:set_var('_fullscreen_video_state', 'stopped') update(scene)",
@@ -332,7 +341,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
 
     def test_gifts_are_handed_one_card_at_a_time_and_only_once(self):
         cabinet = script("jx_loft", "jx_loft_sub_cabinet")
-        states = run_lua([places.LEVEL_SCRIPT, cabinet, LOFT], [
+        states = run_lua([places.names.LEVEL_SCRIPT, cabinet, LOFT], [
             # The first card waits for the solved board's close-up to shut,
             # so that it does not stand over the board.
             "scene:set_var('_current_scene', 'jx_loft_sub_cabinet') ON_MINI_GAME_COMPLETE_tool_cabinet(scene) "
@@ -382,10 +391,10 @@ class WalkThroughScriptsTest(unittest.TestCase):
 
     def test_a_solved_board_stays_until_its_plate_has_shown_unless_the_player_shuts_it(self):
         cabinet = script("jx_loft", "jx_loft_sub_cabinet")
-        hold = places.SOLVED_HOLD
+        hold = places.lua_scripts.SOLVED_HOLD
         for shut_first in (False, True):
             with self.subTest(shut_first=shut_first):
-                states = run_lua([places.LEVEL_SCRIPT, cabinet], [
+                states = run_lua([places.names.LEVEL_SCRIPT, cabinet], [
                     "ON_MINI_GAME_COMPLETE_tool_cabinet(scene) update(scene)",
                     # A plate before the puzzle's own is up as the hold ends.
                     "scene:set_var('_bonus_plate_name', 'star_found') now = %g update(scene)" % (hold - 0.5),
@@ -412,11 +421,11 @@ class WalkThroughScriptsTest(unittest.TestCase):
         scenes = [(FILES[script("jx_loft", name)].replace(b"function update(", b"function update_%d(" % n))
                   for n, name in enumerate(("jx_loft_sub_desk_chart", "jx_loft_sub_desk", "jx_loft"))]
         frame = "update_0(scene) update_1(scene) update_2(scene) "
-        hold = places.SOLVED_HOLD
+        hold = places.lua_scripts.SOLVED_HOLD
 
         def at(scene):
             return "scene:set_var('_current_scene', '%s') scene:set_var('_close_subscreen', '') " % scene
-        states = run_lua([places.LEVEL_SCRIPT] + scenes, [
+        states = run_lua([places.names.LEVEL_SCRIPT] + scenes, [
             at("jx_loft_sub_desk") + frame,
             at("jx_loft_sub_desk_chart") + "ON_MINI_GAME_COMPLETE_torn_chart(scene) "
             "scene:set_var('_bonus_plate_name', '') " + frame,
@@ -430,11 +439,11 @@ class WalkThroughScriptsTest(unittest.TestCase):
 
     def test_a_skipped_lamp_case_stays_open_while_its_replay_brings_the_chips_home(self):
         lamp = script("jx_porch", "jx_porch_sub_lamp")
-        hold, replay = places.SOLVED_HOLD, refuellerpumplid.SKIP_REPLAY_SECONDS
+        hold, replay = places.lua_scripts.SOLVED_HOLD, refuellerpumplid.SKIP_REPLAY_SECONDS
         # Closed after the hold, or after the hold and the replay.
         for skipped, closes_at in ((False, hold), (True, hold + replay)):
             with self.subTest(skipped=skipped):
-                states = run_lua([places.LEVEL_SCRIPT, lamp], [
+                states = run_lua([places.names.LEVEL_SCRIPT, lamp], [
                     "scene:set_var('_mini_game_skipped', '%s') ON_MINI_GAME_COMPLETE_lamp_case(scene)"
                     " scene:set_var('_bonus_plate_name', '') update(scene)" % ("1" if skipped else ""),
                     "now = %g update(scene) update(scene)" % (closes_at - 0.1),
@@ -443,7 +452,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
                                  [None, None, "jx_porch_sub_lamp"])
 
     def test_puzzles_finished_without_a_skip_count_once_each(self):
-        states = run_lua([places.LEVEL_SCRIPT, PORCH], [
+        states = run_lua([places.names.LEVEL_SCRIPT, PORCH], [
             "scene:set_var('_complete_mini_game-lamp_case', '1') scene:set_var('_complete_mini_game-moon_dial', '1')"
             " update(scene)",
             "update(scene)",
@@ -468,7 +477,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 with self.subTest(close_up.name):
                     finish = "ON_MINI_GAME_COMPLETE_%s(scene)" % name
                     skipped = "scene:set_var('_add_plate_bonus_0', '') scene:set_var('_mini_game_skipped', '1') "
-                    states = run_lua([places.LEVEL_SCRIPT, script(place.name, close_up.name)],
+                    states = run_lua([places.names.LEVEL_SCRIPT, script(place.name, close_up.name)],
                                      [finish, skipped + finish])
                     for state, plate in zip(states, (walkthrough.puzzle_plate(name), walkthrough.SKIP_PLATE)):
                         plates = [(state.get("_add_plate_bonus_%d" % n), state.get("_add_plate_bonus_%d_id" % n))
@@ -490,7 +499,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         for place in searched:
             with self.subTest(place):
                 done = "scene:set_var('_hidden_completed-%s', '1') " % place
-                states = run_lua([places.LEVEL_SCRIPT, script(place, place)],
+                states = run_lua([places.names.LEVEL_SCRIPT, script(place, place)],
                                  ["update(scene)", done + "update(scene)",
                                   "scene:set_var('_add_plate_bonus_0', '') update(scene)"])
                 self.assertEqual(states[0].get("_add_plate_bonus_0", ""), "")
@@ -514,7 +523,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
                             "scene:set_var('_item_name_after_hidden_completed', 'reward') " % place)
                     if taken:
                         done += "scene:set_var('star_%d_found', '1') " % star
-                    states = run_lua([places.LEVEL_SCRIPT, script(place, place)], [
+                    states = run_lua([places.names.LEVEL_SCRIPT, script(place, place)], [
                         done + "update(scene)",
                         "now = %g update(scene)" % (wait - 0.1),
                         "now = %g update(scene)" % (wait + 0.1),
@@ -534,7 +543,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
     def test_the_fifth_star_earns_the_collection_and_a_star_counts_once(self):
         steps = ["collect_star(scene, 1)", "collect_star(scene, 1)"]
         steps += ["scene:set_var('_add_plate_bonus_0', '') collect_star(scene, %d)" % n for n in (2, 3, 4, 5)]
-        states = run_lua([places.LEVEL_SCRIPT], steps)
+        states = run_lua([places.names.LEVEL_SCRIPT], steps)
         self.assertEqual(states[0]["_collect_collection_piece_layer_name"], "star_1")
         self.assertEqual(states[0]["_add_plate_bonus_0"], "star_found")
         # A second click on the same star while its plate still waits: no
@@ -552,7 +561,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         dome_ready = " ".join("scene:set_var('%s', '1')" % v for v in walkthrough.TELESCOPE_PARTS)
         for layer in ("telescope", "telescope_mount", "eyepiece_slot"):
             with self.subTest(layer):
-                early, ready = run_lua([places.LEVEL_SCRIPT, DOME], [
+                early, ready = run_lua([places.names.LEVEL_SCRIPT, DOME], [
                     "ON_CLICK_%s(scene)" % layer, dome_ready + " ON_CLICK_%s(scene)" % layer])
                 self.assertNotIn("_full_screen_video_file_name", early)
                 # Not ready, it says the first thing it wants.
@@ -586,21 +595,21 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 ("qk_pond/next_water", ["seeds_planted"])]
         for place, rows in (("jx_dome", dome), ("qk_pond", pond)):
             with self.subTest(place):
-                states = run_lua([places.LEVEL_SCRIPT, script(place, place)], [step(v) for _, v in rows])
+                states = run_lua([places.names.LEVEL_SCRIPT, script(place, place)], [step(v) for _, v in rows])
                 self.assertEqual([state.get("_show_comment", "") for state in states], [c for c, _ in rows])
         # Halfway, a look through the telescope says the next step; back in
         # the dome in a later visit, nothing is said until a step is done.
         halfway = step(["tokens_inserted", "seal_open"])
-        states = run_lua([places.LEVEL_SCRIPT, DOME], [halfway, "scene:set_var('_show_comment', '') "
+        states = run_lua([places.names.LEVEL_SCRIPT, DOME], [halfway, "scene:set_var('_show_comment', '') "
                                                       "ON_CLICK_telescope(scene)"])
         self.assertEqual(states[1]["_show_comment"], "jx_dome/next_winch")
         saved = " ".join("scene:set_var('%s', '%s')" % kv for kv in states[0].items() if kv[0] != "_show_comment")
-        again = run_lua([places.LEVEL_SCRIPT, DOME], [saved + " update(scene)", step(["winch_oiled"])])
+        again = run_lua([places.names.LEVEL_SCRIPT, DOME], [saved + " update(scene)", step(["winch_oiled"])])
         self.assertEqual([state.get("_show_comment", "") for state in again], ["", "jx_dome/next_cables"])
         # A save that kept the count of the steps done, as earlier ones did:
         # its first frame says nothing, the next step done says its line.
         counted = "scene:set_var('tokens_inserted', '1') scene:set_var('steps_told_dome', '1') update(scene)"
-        states = run_lua([places.LEVEL_SCRIPT, DOME], [counted, step(["seal_open"])])
+        states = run_lua([places.names.LEVEL_SCRIPT, DOME], [counted, step(["seal_open"])])
         self.assertEqual([state.get("_show_comment", "") for state in states], ["", "jx_dome/next_winch"])
 
     def test_the_dome_takes_no_click_while_its_camera_pans(self):
@@ -609,7 +618,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         no longer plays, in this visit or (the pan resumed) a later one."""
         playing = "scene:set_var('_scene_animation_playing', '%s') "
         served = "scene:set_var('_scene_animation', '') scene:set_var('_scene_animation_state', '') "
-        states = run_lua([places.LEVEL_SCRIPT, DOME], [
+        states = run_lua([places.names.LEVEL_SCRIPT, DOME], [
             "update(scene)",
             served + playing % "playing" + "update(scene)",
             playing % "" + "update(scene)",
@@ -637,7 +646,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         for chapter, (source, steps, final, number) in cases.items():
             with self.subTest(chapter):
                 # The chapter's last look plays for its while before the end.
-                states = run_lua([places.LEVEL_SCRIPT, source], steps + [
+                states = run_lua([places.names.LEVEL_SCRIPT, source], steps + [
                     "now = 1 update(scene)", "now = 1 + %g update(scene)" % looks.ENDING_SECONDS,
                     "scene:set_var('_game_is_over', 'check') update(scene)"])
                 if chapter == "jx":
@@ -664,7 +673,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         # its socket.
         steps = ["update(scene)", "ON_USE_lens_ON_telescope_mount(scene) update(scene)", "update(scene)",
                  "ON_USE_eyepiece_ON_eyepiece_slot(scene) update(scene)"]
-        states = run_lua([places.LEVEL_SCRIPT, DOME], steps)
+        states = run_lua([places.names.LEVEL_SCRIPT, DOME], steps)
         mount = [s.get("played_on_telescope_mount", "") for s in states]
         slot = [s.get("played_on_eyepiece_slot", "") for s in states]
         self.assertEqual(mount[0], "")
@@ -674,7 +683,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual(slot[3], "look_eyepiece_slot_eyepiece_mounted;")
         # The scene's script loaded again with both in: each look plays
         # again in its first frame.
-        again = run_lua([places.LEVEL_SCRIPT, DOME], ["scene:set_var('lens_mounted', '1') "
+        again = run_lua([places.names.LEVEL_SCRIPT, DOME], ["scene:set_var('lens_mounted', '1') "
                                                       "scene:set_var('eyepiece_mounted', '1') update(scene)"])
         self.assertEqual(again[0]["played_on_telescope_mount"], mount[1])
         self.assertEqual(again[0]["played_on_eyepiece_slot"], slot[3])
@@ -734,7 +743,7 @@ class WaitingCloseUpsTest(unittest.TestCase):
                     continue
                 waiting += 1
                 with self.subTest(close_up.name):
-                    self.assertTrue(close_up.name in places.rules.CLUES or parent.name in places.rules.CLUES)
+                    self.assertTrue(close_up.name in rules.CLUES or parent.name in rules.CLUES)
                     layers = walkthrough.of(close_up.name).layers
                     own = script(place.name, close_up.name)
                     clicks = ["scene:set_var('_show_comment', '') ON_CLICK_%s(scene)" % q.drop_zone for q in uses
@@ -744,7 +753,7 @@ class WaitingCloseUpsTest(unittest.TestCase):
                             key = "gameplay/comments/scenes/%s/%s" % (place.name, layers[q.drop_zone]["comment"])
                             self.assertIn(key, comments)
                     used = " ".join("ON_USE_%s_ON_%s(scene)" % (q.key, q.drop_zone) for q in uses)
-                    states = run_lua([places.LEVEL_SCRIPT, script(place.name, place.name), own],
+                    states = run_lua([places.names.LEVEL_SCRIPT, script(place.name, place.name), own],
                                      clicks + ["update(scene) " + used + " update(scene)"] + clicks)
                     before, after = states[:len(clicks)], states[len(clicks) + 1:]
                     for state in before:
@@ -753,17 +762,17 @@ class WaitingCloseUpsTest(unittest.TestCase):
                         self.assertEqual(state.get("_show_comment", ""), "")
                     # A clue that changes once its puzzle is done stays
                     # until then.
-                    if close_up.name in places.rules.CLUES and close_up.name not in places.rules.CLUES_DONE:
-                        self.assertNotIn(places.VANISH_ANIMATION, states[len(clicks) - 1].get("played_on_clue", "")
+                    if close_up.name in rules.CLUES and close_up.name not in rules.CLUES_DONE:
+                        self.assertNotIn(places.mini_games.VANISH_ANIMATION, states[len(clicks) - 1].get("played_on_clue", "")
                                          if clicks else "")
-                        self.assertIn(places.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue", ""))
-                    if places.clue_on_plate(close_up):
+                        self.assertIn(places.mini_games.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue", ""))
+                    if places.frames.clue_on_plate(close_up):
                         # Read across the waiting board, and gone with the clue.
-                        self.assertIn(places.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue_plate", ""))
+                        self.assertIn(places.mini_games.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue_plate", ""))
                         tags = [e.tag for e in ET.fromstring(FILES[scene_file(place.name, close_up.name)]).find(
                             "layers")]
-                        self.assertLess(tags.index(close_up.mini_game.name), tags.index(places.CLUE_PLATE))
-                        self.assertEqual(tags.index(places.CLUE_PLATE) + 1, tags.index("clue"))
+                        self.assertLess(tags.index(close_up.mini_game.name), tags.index(places.frames.CLUE_PLATE))
+                        self.assertEqual(tags.index(places.frames.CLUE_PLATE) + 1, tags.index("clue"))
         self.assertGreaterEqual(waiting, 4)
 
 
@@ -799,7 +808,7 @@ class ItemOffersTest(unittest.TestCase):
                 if place.hidden_objects:
                     continue
                 for scene in [place.name] + [c.name for c, _ in game.close_ups(place)]:
-                    layers = ET.fromstring(FILES[places.scene_path(place, scene)]).find("layers")
+                    layers = ET.fromstring(FILES[places.names.scene_path(place, scene)]).find("layers")
                     # A close-up whose puzzle shows from the start slides the
                     # bar away while it is open.
                     if any(e.get("mini_game_name") and e.get("alpha") != "0" for e in layers):
@@ -862,11 +871,11 @@ class LatchTest(unittest.TestCase):
         self.assertGreater(clicks, 1)
         # One click more than opens it, on the board held solved.
         steps = ["pushed['latch'] = true update(scene)", "update(scene)"] * (clicks + 1)
-        states = run_lua([places.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_mailbox")], steps)
+        states = run_lua([places.names.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_mailbox")], steps)
         for k in range(1, clicks + 2):
             with self.subTest(click=k):
                 pushed, after = states[2 * k - 2], states[2 * k - 1]
-                shown = "".join("%s%d;" % (places.LATCH_STEP, n) for n in range(1, min(k, clicks) + 1))
+                shown = "".join("%s%d;" % (places.prop_pictures.LATCH_STEP, n) for n in range(1, min(k, clicks) + 1))
                 # The look of this click, played once: the last lights every
                 # notch as the latch springs, and none comes past it.
                 self.assertEqual(pushed.get("played_on_latch", ""), shown)
@@ -875,7 +884,7 @@ class LatchTest(unittest.TestCase):
         # Every look the script plays is one the close-up's scene has.
         scene = FILES[scene_file("jx_porch", "jx_porch_sub_mailbox")].decode()
         for n in range(1, clicks + 1):
-            self.assertIn("<%s%d>" % (places.LATCH_STEP, n), scene)
+            self.assertIn("<%s%d>" % (places.prop_pictures.LATCH_STEP, n), scene)
 
 
 class DiaryEntriesTest(unittest.TestCase):
@@ -916,7 +925,7 @@ class DiaryEntriesTest(unittest.TestCase):
         # Played by the porch's own scripts: the greeting, the door before
         # the mailbox, and the mailbox only after going on to the parlour;
         # the lamp and the mosaic not yet solved.
-        played = run_lua([places.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_door"),
+        played = run_lua([places.names.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_door"),
                           script("jx_porch", "jx_porch_sub_mailbox"), PORCH], [
             "update(scene)",
             "scene:set_var('_fullscreen_video_state', 'stopped') update(scene)",
@@ -939,13 +948,13 @@ class DiaryEntriesTest(unittest.TestCase):
     def test_each_place_writes_its_page_as_the_player_comes_in(self):
         for place, page in walkthrough.DIARY_PAGE_OF_PLACE.items():
             with self.subTest(place):
-                first = run_lua([places.LEVEL_SCRIPT, script(place, place)], ["update(scene)"])[0]
+                first = run_lua([places.names.LEVEL_SCRIPT, script(place, place)], ["update(scene)"])[0]
                 self.assertEqual(first.get("_diary_record_count"), str(page))
 
     def test_the_diary_opened_after_the_greeting_tells_of_it(self):
         # The intro film's frame, then the greeting as the film ends; the
         # diary opened then, over a book with its four pages.
-        greeted = run_lua([places.LEVEL_SCRIPT, PORCH], [
+        greeted = run_lua([places.names.LEVEL_SCRIPT, PORCH], [
             "update(scene)", "scene:set_var('_fullscreen_video_state', 'stopped') update(scene)"])[-1]
         self.assertEqual(greeted.get("_start_dialog_modal"), "orrin_greeting")
         kept = "".join("scene:set_var(%s, %s) " % (walkthrough.lua_string(k), walkthrough.lua_string(v))

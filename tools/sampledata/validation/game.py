@@ -9,6 +9,7 @@ import diary_map
 import paths
 from validation.base import FormatError, Problem, is_plain, read_resource_list, resolve_data_path
 from validation.resources import repeated_frame_problems
+from validation.steps import step_where_problems
 
 
 # The chapter folders of stage 0 and stage 1.
@@ -683,7 +684,6 @@ def check_finale_steps(tree, levels, has_text, texts=None):
     after each one: its script's NEXT_STEPS table has a row for every part
     its scripts wait for all together, and each row's comment has a text
     that says where a puzzle it names stands."""
-    from validation.steps import step_where_problems
     problems = tree.problems
     for chapter in CHAPTER_FOLDERS:
         quests = tree.xml(paths.quest_file(chapter))

@@ -11,6 +11,8 @@ import hud
 import paths
 from puzzles import weaponcabinet
 from validation.base import FormatError, Problem
+from validation.game import FUNCTION_BODY, SCRIPT_FUNCTION, scene_scripts
+from validation.resources import read_text_ids
 from validation.scenes import level_scenes, read_texture_pack
 
 
@@ -676,7 +678,6 @@ def zone_reach_problems(scene, drawn, words):
 
 def check_answers(tree, scene_path, scene, shaders, place, search, words=frozenset()):
     """The answers a place's things give to a click and to an item."""
-    from validation.game import SCRIPT_FUNCTION, scene_scripts
     try:
         section = tree.xml(scene_path).find("layers")
     except FormatError:
@@ -690,7 +691,6 @@ def check_answers(tree, scene_path, scene, shaders, place, search, words=frozens
     if place:
         tree.problems.extend(click_answer_problems(scene_path, drawn, clicked, search))
         tree.problems.extend(zone_area_problems(scene_path, drawn))
-        from validation.game import FUNCTION_BODY
         bodies = {name[len("ON_CLICK_"):]: body for _, text in scene_scripts(tree, scene_path)
                   for name, body in FUNCTION_BODY.findall(text) if name.startswith("ON_CLICK_")}
         openers = {name: close_up for _, text in scene_scripts(tree, scene_path)
@@ -736,7 +736,6 @@ def check_the_look(tree):
 def _misuse_words(tree):
     """(item, zone) of every text said when the item is offered to the zone;
     the texts' own faults are reported by the texts' check."""
-    from validation.resources import read_text_ids
     problems, tree.problems = tree.problems, []
     try:
         ids = read_text_ids(tree)
