@@ -8,7 +8,6 @@ import copy
 import io
 import math
 import os
-import re
 import struct
 import sys
 import tempfile
@@ -766,10 +765,8 @@ class PuzzleLooksTest(unittest.TestCase):
         self.assertEqual(len(every), 4)
         self.assertEqual(sorted(sum(p[0] for p in places) for places in every.values()), [0, 5, 8, 13])
         self.assertEqual(every[bonfire.LAID_BOARD], bonfire.LAID_PLACES)
-        with open(os.path.join(shared_tables.REPO, "game/minigames/bonfire/Gameplay.cpp")) as source:
-            skip = re.search(r"kSolutionCells = \{\s*\{(.*?)\}\};", source.read(), re.S).group(1)
-        self.assertEqual([tuple(int(v) for v in pair) for pair in re.findall(r"\{(-?\d+), (-?\d+)\}", skip)],
-                         [place[1:] for place in bonfire.LAID_PLACES])
+        skip = shared_tables.read_table(shared_tables.BONFIRE_SOLUTION_FILE)
+        self.assertEqual([tuple(cell) for cell in skip], [place[1:] for place in bonfire.LAID_PLACES])
         layers = {name: (at, p) for name, at, _, p, _ in bonfire.layers(places.HOST_AT)}
         board = layers["mosaic_board"][1]
         cell, rug = bonfire.CELL, bonfire.draw_rug(255).getchannel("A")
