@@ -17,7 +17,7 @@ RULES = {
                   "A chip that reaches the cell of its colour stays there, even past a wall. "
                   "Bring each chip onto the cell of its colour."),
     "porch_mosaic": ("Click a piece to lift it and again to lay it down; the right button or the round button "
-                     "turns it. Cover the whole board with the six pieces."),
+                     "turns it. The rug's faint lines show where each piece lies: cover the whole board."),
     # The parlour.
     "ring_drawer": ("Each pair of arrows turns the three pictures round it one place. A picture on its own place "
                     "gets a gold ring: bring all seven home."),

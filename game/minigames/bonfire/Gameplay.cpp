@@ -8,8 +8,9 @@
 namespace TheGame {
 namespace Bonfire {
 
-const std::array<std::pair<int32_t, int32_t>, kPieceCount> Gameplay::kSolutionCells = {
-    {{3, 2}, {1, 2}, {3, 0}, {1, 0}, {4, 3}, {1, 4}}};
+const std::array<std::pair<int32_t, int32_t>, kPieceCount> Gameplay::kSolutionCells = {{
+#include "game/minigames/bonfire/SolutionCells.inc"
+}};
 
 Gameplay::Gameplay(const QuestEngine::MiniGameContext& context)
     : RecordedGame(context),

@@ -8,7 +8,6 @@ import copy
 import io
 import math
 import os
-import re
 import struct
 import sys
 import tempfile
@@ -39,6 +38,7 @@ import places.room_scene  # noqa: E402
 import places.search  # noqa: E402
 import puzzles  # noqa: E402
 import rules  # noqa: E402
+import shared_tables  # noqa: E402
 import validate  # noqa: E402
 import walkthrough  # noqa: E402
 import written  # noqa: E402
@@ -759,14 +759,70 @@ class PuzzleLooksTest(unittest.TestCase):
     def test_the_mosaics_cell_placeholder_draws_nothing_and_a_held_piece_shows_the_preview_round_it(self):
         looks = {name: p for name, _, _, p, _ in bonfire.layers(layout.HOST_AT)}
         self.assertIsNone(looks["cell_placeholder"].getchannel("A").getbbox())
-        # A held piece's middle cell: its middle solid in the piece's own
-        # colour, its rim clear, where the preview's red or yellow shows.
+        # A held piece's middle cell: mostly solid in the piece's own colour,
+        # its rim clear, where the preview's red or yellow shows.
         for piece, name in enumerate(bonfire.NAMES):
             with self.subTest(piece=name):
                 held = looks[name + "_on_03"]
                 middle = (held.width // 2, held.height // 2)
-                self.assertEqual(held.getpixel(middle), bonfire.COLOURS[piece] + (255,))
+                inner = held.crop((middle[0] - 16, middle[1] - 16, middle[0] + 16, middle[1] + 16))
+                self.assertEqual(max(inner.getcolors(4096))[1], bonfire.COLOURS[piece] + (255,))
                 self.assertEqual(held.getpixel((middle[0] - bonfire.CELL // 2 + 2, middle[1]))[3], 0)
+
+    def test_the_mosaic_shows_its_one_unturned_tiling_to_whoever_looks(self):
+        # The board is the game's opener: of its few tilings exactly one
+        # lays every piece unturned, and it is the one a skip lays.
+        every = bonfire.tilings()
+        self.assertEqual(len(every), 4)
+        self.assertEqual(sorted(sum(p[0] for p in places) for places in every.values()), [0, 5, 8, 13])
+        self.assertEqual(every[bonfire.LAID_BOARD], bonfire.LAID_PLACES)
+        skip = shared_tables.read_table(shared_tables.BONFIRE_SOLUTION_FILE)
+        self.assertEqual([tuple(cell) for cell in skip], [place[1:] for place in bonfire.LAID_PLACES])
+        layers = {name: (at, p) for name, at, _, p, _ in bonfire.layers(places.HOST_AT)}
+        board = layers["mosaic_board"][1]
+        cell, rug = bonfire.CELL, bonfire.draw_rug(255).getchannel("A")
+        # The board's seams run exactly between two pieces of that tiling.
+        for row in range(bonfire.BOARD_CELLS):
+            for column in range(bonfire.BOARD_CELLS - 1):
+                for (a, b), at in ((((column, row), (column + 1, row)), ((column + 1) * cell - 1, row * cell + 8)),
+                                   (((row, column), (row, column + 1)), (row * cell + 8, (column + 1) * cell - 1))):
+                    apart = bonfire.LAID_BOARD[a[1] * 5 + a[0]] != bonfire.LAID_BOARD[b[1] * 5 + b[0]]
+                    with self.subTest(seam=(a, b)):
+                        self.assertEqual(board.getpixel(at) == bonfire.SEAM_COLOUR, apart)
+        for piece, name in enumerate(bonfire.NAMES):
+            _, column, row = bonfire.LAID_PLACES[piece]
+            with self.subTest(piece=name):
+                # Laid there, the piece's pattern is the rug's: pale wool
+                # wherever the rug has it and the piece covers the cell.
+                laid = layers[name + "_on_01"][1].crop((32, 32, 224, 224))
+                under = rug.crop(((column - 1) * cell, (row - 1) * cell, (column + 2) * cell, (row + 2) * cell))
+                wool = np.asarray(under) > 0
+                solid = np.asarray(laid.getchannel("A")) == 255
+                pale = np.asarray(laid.convert("RGB")).astype(int).sum(2) > sum(bonfire.COLOURS[piece]) + 40
+                self.assertGreater(wool[solid].sum(), 0)
+                self.assertGreater((pale & wool & solid).sum(), 0.8 * (wool & solid & ~self.knob(laid)).sum())
+                self.assertEqual((pale & ~wool & solid & ~self.knob(laid)).sum(), 0)
+                # It rests on the board's side nearer its place, above the
+                # pieces that lie lower.
+                at = layers[name + "_01"][0]
+                self.assertEqual(at[0] < layers["cell_placeholder"][0][0], 2 * column < bonfire.BOARD_CELLS - 1)
+                for other in range(len(bonfire.NAMES)):
+                    other_at = layers[bonfire.NAMES[other] + "_01"][0]
+                    if other_at[0] == at[0] and bonfire.LAID_PLACES[other][2] > row:
+                        self.assertGreater(at[1], other_at[1])
+                # Every look wears the knob on its middle cell, the cell the
+                # pointer keeps while the piece is held.
+                for suffix in ("_01", "_02", "_on_01", "_on_02", "_on_03"):
+                    look = layers[name + suffix][1]
+                    self.assertEqual(look.getpixel((look.width // 2, look.height // 2)), bonfire.KNOB_COLOUR)
+
+    @staticmethod
+    def knob(picture):
+        """The knob's square on the middle cell of a picture."""
+        out = np.zeros((picture.height, picture.width), bool)
+        middle, r = picture.width // 2, picture.width // 16
+        out[middle - r:middle + r, middle - r:middle + r] = True
+        return out
 
     def test_the_desks_drawers_take_a_click_over_the_drawn_drawers_and_say_what_they_hold(self):
         place, desk = self.close_up("jx_loft_sub_desk")
