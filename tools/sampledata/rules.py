@@ -13,9 +13,8 @@ RULES = {
                       "and with the third it springs open."),
     "moon_dial": ("Point at the moon to show its arrows and click one: the moon slides until a wall stops it, and "
                   "back to its start if it leaves the sky. Bring it into the gold ring."),
-    "lamp_case": ("The four buttons tilt the case: every chip slides until a wall or another chip stops it. "
-                  "A chip that reaches the cell of its colour stays there, even past a wall. "
-                  "Bring each chip onto the cell of its colour."),
+    "lamp_case": ("The four buttons tilt the case: each chip slides until a wall or another chip stops it, or until "
+                  "it reaches the cell of its colour, where it stays. Bring every chip home."),
     "porch_mosaic": ("Click a piece to lift it and again to lay it down; the right button or the round button "
                      "turns it. The rug's faint lines show where each piece lies: cover the whole board."),
     # The parlour.
@@ -23,15 +22,11 @@ RULES = {
                     "gets a gold ring: bring all seven home."),
     # The loft.
     "fuse_lamps": ("Two boards, one after the other. Click the lamps between the corners to light them. A number "
-                   "counts the lamps its cell still lacks: close one loop of lamps that brings every number to 0. "
-                   "The loop then goes out and the second board follows."),
-    "sky_regions": ("Pick a colour on one of the four lamps and click the regions to paint them. Two regions that "
-                    "share a border may not share a colour: the neighbour in the way blinks. Where the brown board shows "
-                    "between two regions, they share no border. Paint them all."),
-    "chalk_stars": ("Take a chalk and click from dot to dot along the faint lines to draw. Join the two dots marked "
-                    "in each chalk's colour with lines of that chalk, by any way round. Chalks may cross at a dot, but "
-                    "each line holds one chalk: drawing over another's line takes it over and breaks that chain. The "
-                    "rag wipes lines away."),
+                   "counts the lamps its cell still lacks: close one loop that brings every number to 0."),
+    "sky_regions": ("Pick a colour on a lamp and paint every region. Bordering regions may not share a colour "
+                    "(the one in the way blinks); two with the brown board between them share no border."),
+    "chalk_stars": ("Take a chalk and click from dot to dot along the faint lines: join the two dots of each "
+                    "chalk's colour. Chalks may cross at a dot; a line drawn over takes it over. The rag wipes."),
     "torn_chart": ("Click a torn piece to pick it up and click again to lay it on the board; laid near its place "
                    "it fits itself. Mend the whole chart."),
     "tool_cabinet": ("Click a chip's brass knob, then a free socket a groove leads to, and the chip slides there. "
@@ -40,10 +35,8 @@ RULES = {
     "weather_seal": ("An amulet turns the four stones of its quarter, the whirligig the middle four. Bring each "
                      "element's stones into the quarter beside the amulet of its colour."),
     "cable_knots": "Drag the star caps until no two cables cross; a cable that crosses another glows.",
-    "lens_path": ("Click a lens to turn it a sixth clockwise. The light comes in at the sun at the top and runs "
-                  "gold along the lines it meets. Lead it clockwise round the six outer lenses, into the centre, "
-                  "then straight down through the bottom lens a second time and out at the ring, every lens lit. "
-                  "Turn the lens where the gold stops until its long line runs the gold on into the next lens."),
+    "lens_path": ("Click a lens to turn it a sixth. Lead the gold light from the sun clockwise round the outer "
+                  "lenses, into the centre, down through the bottom lens again and out at the ring, every lens lit."),
     "counterweights": SPIDER_BASKETS,
     # The glasshouse.
     "beetle_maze": ("Steer the beetle with the arrows round it or the arrow keys; it runs until a wall or a side "
@@ -53,16 +46,13 @@ RULES = {
     # The pond.
     "island_tokens": ("Click a token, then a point of the paths: it travels there and stops short of another "
                       "token; clicks made while it travels are lost. Bring every token into the ring of its colour."),
-    "irrigation": ("Click a sluice, move the pointer cell by cell to the other sluice of its colour without "
-                   "clicking, and click that sluice. A click on the pipe's end takes the pipe away. Join every "
-                   "pair; a pipe drawn over another wipes it out."),
+    "irrigation": ("Join every pair: click a sluice, move cell by cell to the other sluice of its colour without "
+                   "clicking, and click it. A click on a pipe's end takes it away; a pipe drawn over wipes it out."),
     "sluice_door": ("Click a chip, then another, to swap them. Lay the chips in order, 1 at the top left to 16 at "
                     "the bottom right, row by row."),
     "pebble_baskets": SPIDER_BASKETS,
-    "stone_totems": ("Click a totem: it and the empty places its paths reach glow. Click a glowing place to walk it "
-                     "there; a dark place is out of its reach. Bring the red totems to the top row, the blue ones to "
-                     "the bottom; a totem that stops beside one of the other colour is driven back. Clicks made "
-                     "while totems walk are lost."),
+    "stone_totems": ("Click a totem, then a place its paths reach to walk it there. Bring the red totems to the "
+                     "top row, the blue ones to the bottom; one that stops beside the other colour is driven back."),
 }
 
 # Close-ups without a puzzle of their own that still ask for a click: a line

@@ -49,6 +49,7 @@ from validation.goback import check_ways_back, glyph_count, way_back_problems  #
 from validation.claws import check_held_rocks, held_rock_problems  # noqa: E402,F401
 from validation.fitted import check_fitted_items, fitted_problems  # noqa: E402,F401
 from validation.pieces import check_held_pieces, held_piece_problems  # noqa: E402,F401
+from validation.panel import check_rules_panel, rules_panel_problems, wrapped_lines  # noqa: E402,F401
 from validation.starts import check_starts, skip_replay_problems, start_problems  # noqa: E402,F401
 
 
@@ -91,6 +92,8 @@ def validate(root, resolver, game_resolver):
     check_fitted_items(tree)
     check_held_pieces(tree)
     check_starts(tree)
+    if tree.exists(paths.LEVELS) and tree.exists(paths.FONT_LIST):
+        check_rules_panel(tree, text_ids)
     try:
         check_shell(tree, table, text_ids, set(codes_by_name))
     except FormatError as error:

@@ -159,7 +159,8 @@ ROUNDS = {"qk_pond"}
 
 
 def tell_next_step(place, finale):
-    return "tell_next_step(scene, %s, NEXT_STEPS%s)" % (lua_string(finale), ", true" if place in ROUNDS else "")
+    return "tell_next_step(scene, %s, %s, NEXT_STEPS%s)" % (lua_string(place), lua_string(finale),
+                                                           ", true" if place in ROUNDS else "")
 
 
 # The dome: the camera's pan on the first visit; the comet video once the
@@ -187,8 +188,10 @@ DOME_UPDATE = """\
             request_achievement(scene, "06", "jx")
             award_plate(scene, "telescope_fixed", "telescope_fixed")
         end
-    elseif scene:get_var("telescope_ready_told") ~= "1" and all_set(scene, {%s}) then
-        -- The last part in place: the player is told where to look.
+    elseif scene:get_var("telescope_ready_told") ~= "1" and all_set(scene, {%s})
+        and scene:get_var("_current_scene") == "jx_dome" then
+        -- The last part in place (the lens path's board shut): the player is
+        -- told where to look.
         scene:set_var("telescope_ready_told", "1")
         scene:set_var("_show_comment", "jx_dome/telescope_ready")
     else
@@ -620,8 +623,13 @@ end
 -- round, the next step open, whatever was done. The steps done are kept
 -- (as steps_done gives them), so each is said once and the place's
 -- first frame (or a return to it) says nothing, nor does the first frame
--- that finds a count of them kept by a save of an earlier version.
-function tell_next_step(scene, finale, steps, round)
+-- that finds a count of them kept by a save of an earlier version. A step
+-- done in a close-up is told once the player is back in the place: the
+-- line speaks of the place, not of the board still held open.
+function tell_next_step(scene, place, finale, steps, round)
+    if scene:get_var("_current_scene") ~= place then
+        return
+    end
     local done = steps_done(scene, steps)
     local kept = "steps_told_" .. finale
     local told = scene:get_var(kept)

@@ -23,10 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace SampleSceneTests;
@@ -107,6 +109,13 @@ protected:
         EXPECT_TRUE(TestSupport::ReadPng(file, button));
         const Vector2 at = At("close_button");
         frame.Paint(button, int(at.x), int(at.y), 1.0f);
+    }
+    // The draw as the game's frame makes it: the sprite manager first sets
+    // each sprite's material flags, its filtering on, whatever its material
+    // says.
+    void DrawAsTheGame() {
+        world.sprites->PrepareDraw();
+        world.Draw();
     }
     // The board's part of the composed frame against the screen.
     void ExpectBoard(const std::string& label) {
@@ -277,9 +286,18 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
 
 // The beetle glides between cells that stand at fractions of a pixel, the
 // clear circle's box with it, and the fog parts are cut to meet the box edge
-// to edge: on every frame of the walk the whole board but the light round the
-// beetle lies under one even fog, with no line lighter or darker along the
-// box's edges.
+// to edge: on every frame of the walk, and at rest on the start cell, the
+// whole board but the light round the beetle lies under one even fog, drawn
+// as the game draws it (the circle's picture filtered), with no line lighter
+// or darker along the box's upper and right edges. Where the fog parts
+// overlap the box's two clear columns and rows inside its left and lower
+// edges, the filter's blend across the fog parts' edge may reach the two
+// pixels beside it: at rest, at most the share of the fog's step that the
+// pixel's distance from the edge leaves (half, on the edge; none, half a
+// pixel or more away, so none on whole pixels); while the beetle glides,
+// those strips are not compared, nor are a few lone pixels at the box's
+// corners, where three pictures meet at fractions of a pixel: an edge is a
+// line of them.
 TEST_F(SamplePuzzles, TheBeetleMazesFogMeetsItsClearCircleWithoutASeamAsTheBeetleWalks) {
     using TheGame::ColonyOfAntsMinigame::Gameplay;
     folder = "qk_pond";
@@ -287,6 +305,7 @@ TEST_F(SamplePuzzles, TheBeetleMazesFogMeetsItsClearCircleWithoutASeamAsTheBeetl
     ASSERT_TRUE(game);
     Paint("maze", At("maze"));
     Paint("maze_walls", At("maze_walls"));
+    const Picture bare = frame.ToPicture();
     const Picture fog = Pictured("fog_part_1");
     Picture cover(740, 512);
     for (uint32_t y = 0; y < cover.height; ++y)
@@ -297,26 +316,52 @@ TEST_F(SamplePuzzles, TheBeetleMazesFogMeetsItsClearCircleWithoutASeamAsTheBeetl
     frame.Paint(cover, 140, kMazeBottom, 1.0f);
     PaintCloseButton({});
     const Picture fogged = frame.ToPicture();
-    // The skip walks the beetle along its whole route, the arrows put away,
-    // a cell in 0.3 s: frames of 70 ms stand it at ever other fractions of
-    // a pixel, across and up and down.
-    game->Complete(true);
-    for (int step = 0; step < 190; ++step) {
-        Frame(70);
+    constexpr size_t kCornerPixels = 4;
+    const auto expectEvenFog = [&](const std::string& label, bool gliding) {
         const Vector2 at = game->GetPosition() - Vector2(0.0f, kBeetleMazeShift);
-        world.Draw();
+        DrawAsTheGame();
         const Picture actual = TestSupport::ReadBack(*world.GetDevice());
         // The light is drawn round the beetle's middle, at most 78 from it.
         const Vector2 beetle = at + Vector2(-30.0f + 64.0f, -66.0f + 64.0f);
+        // The box's corner, and the edges of the fog parts inside it.
+        const Vector2 box = at + Vector2(-103.0f, -121.0f), seam = box + Vector2(2.0f, 2.0f);
+        const auto blend = [](float from, float edge) { return std::max(0.0f, 0.5f - std::fabs(from - edge)); };
         Picture expected(fogged.width, fogged.height);
+        std::string blended;
         for (uint32_t y = kMazeBottom; y < kMazeTop; ++y)
             for (uint32_t x = 140; x < 880; ++x) {
-                const float dx = float(x) + 0.5f - beetle.x, dy = float(y) + 0.5f - beetle.y;
-                if (dx * dx + dy * dy > 84.0f * 84.0f) expected.Set(x, y, fogged.ColorAt(x, y));
+                const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+                const float dx = cx - beetle.x, dy = cy - beetle.y;
+                if (dx * dx + dy * dy <= 84.0f * 84.0f) continue;
+                const bool inBox = cx > box.x && cx < box.x + 206.0f && cy > box.y && cy < box.y + 242.0f;
+                const bool strip = inBox && (cx < seam.x + 1.0f || cy < seam.y + 1.0f);
+                if (gliding && strip) continue;
+                const float share = inBox ? blend(cx, seam.x) + blend(cy, seam.y) : 0.0f;
+                if (share == 0.0f) {
+                    expected.Set(x, y, fogged.ColorAt(x, y));
+                    continue;
+                }
+                const TestSupport::Rgb seen = actual.ColorAt(x, y), even = fogged.ColorAt(x, y),
+                                       clear = bare.ColorAt(x, y);
+                for (const auto& [s, e, c] : {std::tuple(seen.r, even.r, clear.r), std::tuple(seen.g, even.g, clear.g),
+                                             std::tuple(seen.b, even.b, clear.b)})
+                    if (std::abs(s - e) > share * float(std::abs(c - e)) + float(kTolerance) && blended.empty())
+                        blended = std::to_string(x) + ", " + std::to_string(y) + ": " + std::to_string(s) + " for " +
+                                  std::to_string(e) + " (clear " + std::to_string(c) + ")";
             }
-        EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0,
-                                                "beetle_maze_walk_" + std::to_string(step)))
+        EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, gliding ? kCornerPixels : 0, label))
             << "beetle at " << at.x << ", " << at.y;
+        EXPECT_EQ(blended, "") << label << ": more than the filter's blend beside the fog parts' edge, beetle at "
+                               << at.x << ", " << at.y;
+    };
+    // At rest on the start cell, then the skip walking the beetle along its
+    // whole route, the arrows put away, a cell in 0.3 s: frames of 70 ms
+    // stand it at ever other fractions of a pixel, across and up and down.
+    expectEvenFog("beetle_maze_start", false);
+    game->Complete(true);
+    for (int step = 0; step < 190; ++step) {
+        Frame(70);
+        expectEvenFog("beetle_maze_walk_" + std::to_string(step), true);
     }
     EXPECT_EQ(world.Complaints(), "");
 }

@@ -71,8 +71,10 @@ FLOOR_COLOUR = (46, 60, 40, 255)
 CIRCLE_SIZE = (206, 242)
 CIRCLE_CORNER = (-103, -121)
 LIGHT_RADII = (66, 78)
-# The circle's place in the atlas, texels from its lower left corner.
+# The circle's place in the atlas, texels from its lower left corner, and
+# the texels of its edge repeated above and right of it.
 CIRCLE_AT = (1, 1)
+CIRCLE_PADDING = 2
 # Each arrow as long across its way as a wall, and shallower along it than
 # a wall is thick, so that a wall covers it whole.
 ARROW_SIZES = {"left": (14, 18), "right": (14, 18), "up": (18, 14), "down": (18, 14)}
@@ -208,9 +210,28 @@ def draw_arrow(direction, look):
     return picture
 
 
+def padded(picture, padding):
+    """The picture with its top rows and right columns repeated `padding`
+    times beyond it. The game draws the clear circle filtered (the sprite
+    manager turns filtering on for every sprite each frame), so a pixel at
+    the box's top or right edge blends the box's edge texel with the one
+    beyond it: the same fog there keeps the edge pure fog where the fog
+    parts meet it, and leaves it clear over the two clear columns and rows
+    that the fog parts cover."""
+    width, height = picture.size
+    out = canvas(width + padding, height + padding)
+    out.paste(picture, (0, padding))
+    for k in range(padding):
+        out.paste(picture.crop((0, 0, width, 1)), (0, k))
+    for k in range(padding):
+        out.paste(out.crop((width - 1, 0, width, height + padding)), (width + k, 0))
+    return out
+
+
 def draw_atlas():
-    """The circle by the atlas' lower left, the arrows in columns from x 256,
-    a look a row; with the pack's frames over it (v up from the bottom)."""
+    """The circle by the atlas' lower left, padded above and on its right,
+    the arrows in columns from x 256, a look a row; with the pack's frames
+    over it (v up from the bottom)."""
     atlas = canvas(*ATLAS_SIZE)
     width, height = ATLAS_SIZE
     circle = canvas(*CIRCLE_SIZE, FOG_COLOUR)
@@ -223,13 +244,18 @@ def draw_atlas():
     # edges: the box leaves its fog there to them, so none lies twice.
     draw.rectangle((0, 0, 1, CIRCLE_SIZE[1] - 1), fill=(0, 0, 0, 0))
     draw.rectangle((0, CIRCLE_SIZE[1] - 2, CIRCLE_SIZE[0] - 1, CIRCLE_SIZE[1] - 1), fill=(0, 0, 0, 0))
-    atlas.paste(circle, (CIRCLE_AT[0], height - CIRCLE_AT[1] - CIRCLE_SIZE[1]))
+    atlas.paste(padded(circle, CIRCLE_PADDING),
+                (CIRCLE_AT[0], height - CIRCLE_AT[1] - CIRCLE_SIZE[1] - CIRCLE_PADDING))
     # The circle stands a texel in from the atlas' lower left corner, and its
-    # frame starts half a texel left of it and above its foot: unfiltered where
-    # the game stands it, each texel then covers the very pixels the fog
-    # parts leave to it, at every fraction of a pixel (the renderer puts
-    # pixel centres on whole coordinates).
-    sx, sy = CIRCLE_AT[0] - 0.5, CIRCLE_AT[1] + 0.5
+    # frame starts there: the material's layers are sampled half a texel on,
+    # so that each texel's middle falls on the middle of the pixel it covers
+    # where the box stands on whole pixels (its rows at rest, as the cells'
+    # rows are 56 apart). The fog parts' hard edges then meet the box's
+    # clear columns and rows without a blend; where the box stands at a
+    # fraction of a pixel (the cells are 48.2 wide, and the beetle glides)
+    # the filter's blend across them is shared evenly between the two
+    # pixels beside the edge.
+    sx, sy = CIRCLE_AT
     layers = [gtp.Layer("empty_circle", [gtp.Frame(sx / width, sy / height, (sx + CIRCLE_SIZE[0]) / width,
                                                    (sy + CIRCLE_SIZE[1]) / height)])]
     for a, (direction, offset) in enumerate(ARROWS):
@@ -264,15 +290,10 @@ def resources():
 
 
 def pack_material():
-    """The pack's material, unfiltered. The game stands the clear circle at
-    fractions of a pixel (the cells are 48.2 wide, and the beetle glides
-    between them) and cuts the fog parts to meet its box edge to edge:
-    filtered, the box's edge texels would blend with their neighbours (the
-    clear columns inside it, the atlas' empty texels beyond it) and a thin
-    line, lighter or doubly dark, would run along each edge as the beetle
-    moves. Drawn texel for pixel, each pixel is the fog part's or the
-    box's, never both (the circle's frame is placed for that in the
-    atlas)."""
+    """The pack's material, unfiltered; the game's sprite manager draws the
+    clear circle filtered all the same (it sets every sprite's filtering
+    each frame), so the circle's picture is padded and placed for filtered
+    drawing (draw_atlas)."""
     material = srf.alpha_blended(srf.Layer(texture("items1")))
     material.filter = False
     return material

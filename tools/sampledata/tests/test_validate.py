@@ -603,6 +603,37 @@ class HeldRockTest(unittest.TestCase):
                 self.assertEqual(len(problems), len(expected))
 
 
+class RulesPanelTest(unittest.TestCase):
+    """A puzzle's rules fit the description panel at their font's size: the
+    panel shrinks a text that does not, and the lens path's six lines came
+    out small and crowded at the foot of the screen."""
+
+    # Letters 8 units a step and a blank of 4: nine words of seven letters
+    # fill a line of the panel's box; a line 21 high, the next 0.7 of it on.
+    STEPS = {ch: 8 for ch in "abcdefg"}
+
+    def test_rules_longer_than_three_lines_are_reported(self):
+        cases = {
+            "one line": (1, []),
+            "three full lines": (27, []),
+            "a word onto a fourth line": (28, ["the rules of lens_path take 4 lines, 65.1 high"]),
+            "six lines": (50, ["the rules of lens_path take 6 lines, 94.5 high"]),
+        }
+        for name, (words, expected) in cases.items():
+            with self.subTest(name):
+                problems = validate.rules_panel_problems("lens_path", " ".join(["abcdefg"] * words), self.STEPS, {},
+                                                         4.0, 21.0)
+                self.assertEqual([p[:len(e)] for p, e in zip(problems, expected)], expected)
+                self.assertEqual(len(problems), len(expected))
+
+    def test_kerning_and_the_blank_count_in_a_line(self):
+        line = " ".join(["abcdefg"] * 10)
+        self.assertEqual(len(validate.wrapped_lines(line, self.STEPS, {}, 4.0, 564.0)), 2)
+        # Drawn closer by its pairs, the tenth word fits.
+        tight = {(a, b): -1 for a, b in zip("abcdef", "bcdefg")}
+        self.assertEqual(validate.wrapped_lines(line, self.STEPS, tight, 0.0, 564.0), [line])
+
+
 class UnchangedOpenerTest(unittest.TestCase):
     """Something in the room shows a puzzle done."""
 

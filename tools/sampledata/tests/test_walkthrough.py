@@ -576,9 +576,9 @@ class WalkThroughScriptsTest(unittest.TestCase):
         step open; the last says the telescope is ready; arriving, or coming
         back, says nothing. Round the pond each station done says the next
         one open."""
-        def step(variables):
-            return "scene:set_var('_show_comment', '') %s update(scene)" % " ".join(
-                "scene:set_var('%s', '1')" % v for v in variables)
+        def step(variables, where=None):
+            return "scene:set_var('_show_comment', '') scene:set_var('_current_scene', '%s') %s update(scene)" % (
+                where or place, " ".join("scene:set_var('%s', '1')" % v for v in variables))
         dome = [("", []), ("", ["chart_placed"]), ("", ["counterweights_done"]),
                 ("jx_dome/next_seal", ["tokens_inserted"]), ("jx_dome/next_winch", ["seal_open"]),
                 # The lens first: it leads nowhere yet.
@@ -597,6 +597,17 @@ class WalkThroughScriptsTest(unittest.TestCase):
             with self.subTest(place):
                 states = run_lua([places.names.LEVEL_SCRIPT, script(place, place)], [step(v) for _, v in rows])
                 self.assertEqual([state.get("_show_comment", "") for state in states], [c for c, _ in rows])
+        # A step done in a close-up (the seal solved, its board still held
+        # open) is told once the player is back in the dome, not over the
+        # board; so is the telescope made whole by the lens path.
+        place = "jx_dome"
+        ready = [v for v in walkthrough.TELESCOPE_PARTS if v != "lens_path_done"]
+        for done, where, line in ((["tokens_inserted", "seal_open"], "jx_dome_sub_seal", "jx_dome/next_winch"),
+                                  (["lens_path_done"], "jx_dome_sub_lenses", "jx_dome/telescope_ready")):
+            with self.subTest(where):
+                states = run_lua([places.names.LEVEL_SCRIPT, DOME], [step(ready if "lens_path_done" in done else []),
+                                                              step(done, where), step([], where), step([])])
+                self.assertEqual([state.get("_show_comment", "") for state in states[1:]], ["", "", line])
         # Halfway, a look through the telescope says the next step; back in
         # the dome in a later visit, nothing is said until a step is done.
         halfway = step(["tokens_inserted", "seal_open"])
@@ -608,7 +619,8 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual([state.get("_show_comment", "") for state in again], ["", "jx_dome/next_cables"])
         # A save that kept the count of the steps done, as earlier ones did:
         # its first frame says nothing, the next step done says its line.
-        counted = "scene:set_var('tokens_inserted', '1') scene:set_var('steps_told_dome', '1') update(scene)"
+        counted = ("scene:set_var('_current_scene', 'jx_dome') scene:set_var('tokens_inserted', '1') "
+                   "scene:set_var('steps_told_dome', '1') update(scene)")
         states = run_lua([places.names.LEVEL_SCRIPT, DOME], [counted, step(["seal_open"])])
         self.assertEqual([state.get("_show_comment", "") for state in states], ["", "jx_dome/next_winch"])
 
