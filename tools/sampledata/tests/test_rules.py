@@ -553,8 +553,8 @@ ROWS = {
     "fitted-item-shown": lambda: validate.fitted_problems("cabinet", {"lock"}, {"ON_USE_part_ON_lock": ["fitted"]},
                                                           ""),
     "way-back-word": lambda: validate.way_back_problems("cables", __import__("puzzles.art").art.board_button("<")),
-    "rules-panel-fits": lambda: validate.rules_panel_problems("p", " ".join(["abcdefg"] * 28), {c: 8 for c in "abcdefg"},
-                                                              {}, 4.0, 21.0),
+    "rules-panel-fits": lambda: validate.rules_panel_problems(
+        "p", " ".join(["abcdefg"] * 28), {c: 8 for c in "abcdefg"}, {}, 4.0, 21.0),
     "held-piece-shape": held_piece("off"),
     "held-piece-colour": held_piece("colour"),
     "finale-step-where": lambda: validate.step_where_problems("dome", {"s": "Its counterweights want balancing."},

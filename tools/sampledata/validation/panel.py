@@ -64,8 +64,8 @@ def rules_panel_problems(name, text, steps, kerning, blank, line_height):
     lines = wrapped_lines(text, steps, kerning, blank, LABEL_SIZE[0] - WIDTH_MARGIN)
     height = line_height * (1 + LINE_SPACING * (len(lines) - 1)) if lines else 0.0
     if height > LABEL_SIZE[1]:
-        return [Problem("rules-panel-fits", "the rules of %s take %d lines, %g high, over the description panel's %g: the panel shrinks "
-                "them; say them shorter" % (name, len(lines), height, LABEL_SIZE[1]))]
+        return [Problem("rules-panel-fits", "the rules of %s take %d lines, %g high, over the description panel's "
+                        "%g: the panel shrinks them; say them shorter" % (name, len(lines), height, LABEL_SIZE[1]))]
     return []
 
 
