@@ -136,10 +136,13 @@ protected:
         return !hud->GetScene()->GetLayerContainer()->IsAnyHovered();
     }
     // A person's click: the press, three frames held, the release, and the
-    // frames after it, the mouse resting where it was.
-    void PersonClick(const Kestrix::Vector2& at, int framesAfter = 30) {
-        world.Cursor(at.x, at.y);
-        Frame();
+    // frames after it, the mouse resting where it was. The mouse comes to
+    // the point a frame before the press, or, not `restFirst`, with it.
+    void PersonClick(const Kestrix::Vector2& at, int framesAfter = 30, bool restFirst = true) {
+        if (restFirst) {
+            world.Cursor(at.x, at.y);
+            Frame();
+        }
         world.SceneTests::SceneTestWorld::Cursor(at.x, at.y, true, true);
         Frame();
         for (int held = 0; held < 3; ++held) {

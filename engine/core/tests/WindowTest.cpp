@@ -292,6 +292,30 @@ TEST_F(WindowTest, TenButtonEventsArriveAsEightThenTwo) {
     EXPECT_TRUE(controls_->IsPressed("MOUSE4"));
 }
 
+// A move and a press that arrive together, as a driving program or a slow
+// frame delivers them: the frame that sees the press already has the
+// pointer at the press's point, also when the release came too.
+TEST_F(WindowTest, APressThatComesWithAMoveIsReadAtTheNewPoint) {
+    TE::PushMouseMotion(20, 30);
+    Frame();
+    EndFrame();
+    for (const bool released : {false, true}) {
+        SCOPED_TRACE(released ? "pressed and released" : "pressed");
+        TE::PushMouseMotion(200, 150);
+        TE::PushMouseButton(0, true, 200, 150);
+        if (released) TE::PushMouseButton(0, false, 200, 150);
+        Frame();
+        EXPECT_TRUE(controls_->IsPressed("MOUSE1"));
+        EXPECT_EQ(controls_->GetCursorPos().x, 200.0f);
+        EXPECT_EQ(controls_->GetCursorPos().y, 150.0f);
+        EndFrame();
+        TE::PushMouseButton(0, false, 200, 150);
+        TE::PushMouseMotion(20, 30);
+        Frame();
+        EndFrame();
+    }
+}
+
 TEST_F(WindowTest, KeysReachTheirNamesAndUnnamedKeysNothing) {
     Tap(kSemicolon);
     Frame();
