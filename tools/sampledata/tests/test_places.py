@@ -23,6 +23,7 @@ import game  # noqa: E402
 import hud  # noqa: E402
 import inventory  # noqa: E402
 import layout  # noqa: E402
+import look_pictures  # noqa: E402
 import looks  # noqa: E402
 import moon_dial  # noqa: E402
 import paths  # noqa: E402
@@ -854,8 +855,8 @@ class PuzzleLooksTest(unittest.TestCase):
     def test_the_star_chart_lies_on_the_tables_top(self):
         """It hung in front of the table's edge, over the legs."""
         table = places.prop_pictures.draw_prop("chart_table", (128, 128))
-        laid = looks._chart_on(table)
-        left, top, right, bottom = (v * 128 for v in looks.CHART_TABLE_TOP)
+        laid = look_pictures._chart_on(table)
+        left, top, right, bottom = (v * 128 for v in look_pictures.CHART_TABLE_TOP)
         cx, cy, rx, ry = (left + right) / 2, (top + bottom) / 2, (right - left) / 2, (bottom - top) / 2
         changed = [(x, y) for y in range(128) for x in range(128) if laid.getpixel((x, y)) != table.getpixel((x, y))]
         self.assertGreater(len(changed), 200)
