@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import diary_map  # noqa: E402
 import game  # noqa: E402
+import game_items  # noqa: E402
 import hud  # noqa: E402
 import inventory  # noqa: E402
 import layout  # noqa: E402
@@ -269,7 +270,7 @@ class LevelFilesTest(unittest.TestCase):
         lock nothing: now each shows its own part beside the padlock."""
         size = layout.PROP_SIZE
         for lock, part in places.prop_pictures.LOCK_WANTS.items():
-            self.assertIn(lock, [z.name for item in game.ITEMS if item.name == part for z in item.drop_zones])
+            self.assertIn(lock, [z.name for item in game_items.ITEMS if item.name == part for z in item.drop_zones])
             shown = places.prop_pictures.draw_prop(lock, size).crop((size[0] // 2, 0, size[0], size[1])).getchannel("A")
             for other in places.prop_pictures.LOCK_WANTS.values():
                 drawn = things.draw(other, (size[1] * 7 // 8, size[1] * 7 // 8)).getchannel("A")
@@ -657,7 +658,7 @@ class ItemPicturesTest(unittest.TestCase):
         for place, clutter in places.search.CLUTTER_THINGS.items():
             for thing in clutter:
                 elsewhere.setdefault(thing, []).append("clutter of " + place)
-        for item in game.ITEMS:
+        for item in game_items.ITEMS:
             with self.subTest(item=item.name):
                 own = inventory.ITEM_THINGS[item.name]
                 shown = {p.thing for p in listed if p.shader in (item.shader, item.shader + "_big")}
@@ -667,7 +668,7 @@ class ItemPicturesTest(unittest.TestCase):
                     self.assertEqual(places.search.OBJECT_THINGS[item.name], own, "place")
                 self.assertEqual([n for n in elsewhere.get(own, []) if n != "object " + item.name], [],
                                  "drawn as something else too")
-                for other in game.ITEMS:
+                for other in game_items.ITEMS:
                     if other is not item:
                         self.assertNotEqual(inventory.ITEM_THINGS[other.name], own, other.name)
                 for part in item.parts:

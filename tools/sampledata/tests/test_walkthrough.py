@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import diary_map  # noqa: E402
 import game  # noqa: E402
+import game_items  # noqa: E402
 import hud  # noqa: E402
 import looks  # noqa: E402
 import paths  # noqa: E402
@@ -803,7 +804,7 @@ class ItemOffersTest(unittest.TestCase):
         out = {}
         for chapter in game.CHAPTERS:
             held = {q.key for quests in game.QUESTS[chapter].values() for q in quests
-                    if q.type == "inventory_item" and q.key in {i.name for i in game.ITEMS}}
+                    if q.type == "inventory_item" and q.key in {i.name for i in game_items.ITEMS}}
             for place in game.places(chapter):
                 if place.hidden_objects:
                     continue
