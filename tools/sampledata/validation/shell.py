@@ -14,6 +14,7 @@ import extras
 import hud
 import level_screens
 import paths
+import score_system
 import story
 from validation.base import FormatError, Problem, is_plain, read_resource_list
 from validation import look
@@ -426,15 +427,15 @@ def check_hud(tree, table, text_ids, font_names, resolver):
         if p.shader not in shaders:
             problems.append(Problem("hud-materials", "%s: the level's widgets draw %s, which is not listed"
                                     % (hud.HUD_RESOURCES, p.shader)))
-    for item in tree.xml(hud.SCORE_FILE):
+    for item in tree.xml(score_system.SCORE_FILE):
         if not item.get("name") or not (item.get("points") or "").isdigit():
-            problems.append(Problem("score-file", "%s: %s needs a name and its points" % (hud.SCORE_FILE, item.tag)))
-        if item.tag == "plate" and hud.PLATE_TEXT + (item.get("name") or "") not in text_ids:
+            problems.append(Problem("score-file", "%s: %s needs a name and its points" % (score_system.SCORE_FILE, item.tag)))
+        if item.tag == "plate" and score_system.PLATE_TEXT + (item.get("name") or "") not in text_ids:
             problems.append(Problem("score-file", "%s: the plate %s has no text %s"
-                                    % (hud.SCORE_FILE, item.get("name"), hud.PLATE_TEXT + (item.get("name") or ""))))
-    for setting in tree.xml(hud.SCORE_SETTINGS).iter("popup_displacement"):
+                                    % (score_system.SCORE_FILE, item.get("name"), score_system.PLATE_TEXT + (item.get("name") or ""))))
+    for setting in tree.xml(score_system.SCORE_SETTINGS).iter("popup_displacement"):
         if setting.get("value") is None:
-            problems.append(Problem("score-settings", "%s: popup_displacement needs its value" % hud.SCORE_SETTINGS))
+            problems.append(Problem("score-settings", "%s: popup_displacement needs its value" % score_system.SCORE_SETTINGS))
     for clip in (hud.PENALTY_VIDEO, hud.PENALTY_ALPHA_VIDEO):
         index = clip[:-len(".ogv")] + ".vkf"
         if not tree.exists(clip) or not tree.exists(index):
