@@ -4,8 +4,8 @@ buttons, the five bonus numbers, the plate pop-up, the achievement toast and
 the dialog's layers), the "gameplay/ui/..." pictures the level's widgets
 draw (hint arrows and runes, the object list's paper and cross-outs, the
 comment strip, the mini-game description strip), the rapid-click penalty's
-colour and alpha videos with their key-frame indexes, the score files and
-the HUD's texts."""
+colour and alpha videos with their key-frame indexes, and the HUD's texts;
+the score's files are score_system's."""
 
 import math
 
@@ -14,6 +14,7 @@ from PIL import Image, ImageDraw
 import inventory_bar
 import models
 import paths
+import score_system
 import video
 from draw import canvas, emoji, label, png_bytes, stars, vertical_gradient, from_pixels
 from formats import tsf
@@ -28,8 +29,6 @@ HUD_RESOURCES = paths.data_path(INGAME_UI, "resources.xml")
 HUD_PICTURES = paths.data_path(INGAME_UI, "pictures")
 PENALTY_VIDEO = paths.data_path(INGAME_UI, "video", "rapid_click_penalty.ogv")
 PENALTY_ALPHA_VIDEO = paths.data_path(INGAME_UI, "video", "rapid_click_penalty_alpha.ogv")
-SCORE_FILE = paths.data_path("data", "score_system", "score.xml")
-SCORE_SETTINGS = paths.data_path("data", "score_system", "score_settings.xml")
 
 BRASS = (181, 142, 72)
 INK = (40, 30, 20)
@@ -441,8 +440,10 @@ def animations():
                 node("refresh_text", None, node("text_label", {"text": "gameplay/ui/hud_score"})),
                 node("refresh_records", None, node("text_label", {"text": "gameplay/ui/hud_diary_records"})),
                 # The HUD's script names the shown plate's text.
-                node("refresh_plate", None, node("text_label", {"text": "%" + PLATE_TEXT_VARIABLE + "%"})),
-                node("refresh_toast", None, node("text_label", {"text": "%" + TOAST_TEXT_VARIABLE + "%"})))
+                node("refresh_plate", None,
+                     node("text_label", {"text": "%" + score_system.PLATE_TEXT_VARIABLE + "%"})),
+                node("refresh_toast", None,
+                     node("text_label", {"text": "%" + score_system.TOAST_TEXT_VARIABLE + "%"})))
 
 
 def maps():
@@ -512,50 +513,6 @@ def merge_groups(into, other):
             into.append(child)
 
 
-# Score ----------------------------------------------------------------------
-
-BONUSES = [("ho_item", 10), ("mini_game", 100), ("hint_saved", 25)]
-PLATES = [("parlour_cleared", 300, "star"), ("glasshouse_cleared", 300, "star"), ("telescope_fixed", 1000, "star"),
-          ("night_flower", 1500, "star"), ("puzzle_solved", 500, "star"), ("puzzle_skipped", 100, "star"),
-          ("lights_on", 500, "star"),
-          ("star_found", 250, "star")]
-# What a plate says, in the player's words and short enough for its plate
-# with the score (about 20 letters): its text is PLATE_TEXT and the
-# plate's name, which the HUD's script puts in PLATE_TEXT_VARIABLE.
-PLATE_TITLES = {"parlour_cleared": "Room searched", "glasshouse_cleared": "Room searched",
-                "telescope_fixed": "Dome mended", "night_flower": "Night flower", "puzzle_solved": "Puzzle solved",
-                "puzzle_skipped": "Puzzle skipped",
-                "lights_on": "Lights on", "star_found": "Star found"}
-PLATE_TEXT = "gameplay/ui/plates/"
-PLATE_TEXT_VARIABLE = "bonus_plate_text"
-
-
-# The achievements' titles, which the toast names: its text is
-# ACHIEVEMENT_TEXT and the achievement's name, put by the HUD's script in
-# TOAST_TEXT_VARIABLE.
-ACHIEVEMENT_TITLES = {"achievment_01": "First puzzle solved", "achievment_02": "Searched without a hint",
-                      "achievment_03": "All five stars", "achievment_04": "Morphing objects",
-                      "achievment_05": "Puzzles without a skip", "achievment_06": "The comet seen",
-                      "achievment_07": "Places visited", "achievment_08": "The night flower",
-                      "achievment_09": "Mahjong finished", "achievment_10": "Every achievement"}
-ACHIEVEMENT_TEXT = "gameplay/ui/achievements/"
-TOAST_TEXT_VARIABLE = "hud_toast_text"
-
-
-def plate_texts():
-    texts = {PLATE_TEXT + name: PLATE_TITLES[name] + ": +#_bonus_plate_score#" for name, _, _ in PLATES}
-    texts.update({ACHIEVEMENT_TEXT + name: "Achievement: " + title for name, title in ACHIEVEMENT_TITLES.items()})
-    return texts
-
-
-def score_files():
-    items = [node("bonus", {"name": name, "points": str(points)}) for name, points in BONUSES]
-    items += [node("plate", {"name": name, "points": str(points), "icon_name": icon, "add_score": "1"})
-              for name, points, icon in PLATES]
-    return {SCORE_FILE: xml_bytes(node("score", None, *items)),
-            SCORE_SETTINGS: xml_bytes(node("settings", None, node("popup_displacement", {"value": "0 40"})))}
-
-
 # Penalty video ---------------------------------------------------------------
 
 PENALTY_SIZE = (256, 192)
@@ -596,7 +553,7 @@ def penalty_videos():
 
 def build_hud():
     files = {HUD_SCENE: hud_scene(), HUD_SCRIPT: scripts.source("ui.lua"), HUD_RESOURCES: resources()}
-    files.update(score_files())
+    files.update(score_system.score_files())
     files.update(penalty_videos())
     entries = []
     for p in GAME_PICTURES + SCENE_PICTURES:

@@ -3,7 +3,7 @@
 "_big" view, each part and each icon by count or by condition) and the
 resource list that names them as materials."""
 
-import game
+import game_items
 import models
 import paths
 from draw import canvas, emoji, png_bytes, things
@@ -42,7 +42,7 @@ class Picture:
 
 def pictures():
     out = []
-    for item in game.ITEMS:
+    for item in game_items.ITEMS:
         thing = ITEM_THINGS[item.name]
         out.append(Picture(item.shader, [], item.name, thing, ICON_SIZE))
         out.append(Picture(item.shader + "_big", [], item.name + "_big", thing, BIG_SIZE))
@@ -114,7 +114,7 @@ def resources(listed):
 
 
 def inventory_file():
-    return xml_bytes(node("inventory", None, *(item_node(i) for i in game.ITEMS)))
+    return xml_bytes(node("inventory", None, *(item_node(i) for i in game_items.ITEMS)))
 
 
 def build_inventory():

@@ -9,6 +9,7 @@ of the sentences below; the validator holds the written guide and diary to
 them."""
 
 import game
+import game_items
 
 # The people and things the player deals with by their layer, in the
 # player's words.
@@ -31,7 +32,7 @@ CHAPTER_TITLES = {"jx": "The House", "qk": "The Glasshouse"}
 
 
 def item_words(name):
-    return game.ITEM_TEXTS[name].lower()
+    return game_items.ITEM_TEXTS[name].lower()
 
 
 def place_title(name):
@@ -140,7 +141,7 @@ def diary_entries():
 
 def vocabulary():
     """Every word a line may use: the sentences' and the game's names."""
-    names = list(game.ITEM_TEXTS.values()) + list(game.LOCATION_TITLES.values()) \
+    names = list(game_items.ITEM_TEXTS.values()) + list(game.LOCATION_TITLES.values()) \
         + list(game.CLOSE_UP_TITLES.values()) + list(LAYER_WORDS.values()) + list(ENDINGS.values())
     words = set(SENTENCE_WORDS)
     for name in names:
@@ -163,10 +164,10 @@ def line_problems(line):
     problems = ["%r: %r is nothing this game has" % (line, w) for w in words_of(line) if w not in vocabulary()]
     if line.startswith("Use the ") and " on " in line:
         item_text, zone_text = line[len("Use the "):].rstrip(".").split(" on ", 1)
-        by_text = {t.lower(): n for n, t in game.ITEM_TEXTS.items()}
+        by_text = {t.lower(): n for n, t in game_items.ITEM_TEXTS.items()}
         item = by_text.get(item_text)
-        zones = {LAYER_WORDS.get(z.name, "") for z in game.item(item).drop_zones} if item in \
-            {i.name for i in game.ITEMS} else set()
+        zones = {LAYER_WORDS.get(z.name, "") for z in game_items.item(item).drop_zones} if item in \
+            {i.name for i in game_items.ITEMS} else set()
         if zone_text not in zones:
             problems.append("%r: the %s is used nowhere on %s" % (line, item_text, zone_text))
     return problems

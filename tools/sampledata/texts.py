@@ -10,6 +10,7 @@ import hud
 import level_screens
 import options
 import paths
+import score_system
 import shell
 import walkthrough
 
@@ -50,7 +51,7 @@ TEXT_FILES = [
     ("menus.xml", shell.MENU_TEXTS),
     ("extras.xml", extras.TEXTS),
     ("level_screens.xml", level_screens.TEXTS),
-    ("hud.xml", dict(hud.TEXTS, **hud.plate_texts())),
+    ("hud.xml", dict(hud.TEXTS, **score_system.plate_texts())),
 ]
 
 

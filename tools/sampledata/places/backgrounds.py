@@ -4,6 +4,7 @@ bottom edge; and the place with its things where they stand, for the
 guide's pictures, the films and the main menu."""
 
 import game
+import look_pictures
 import looks
 import numpy as np
 from draw import canvas, paint
@@ -85,7 +86,7 @@ def _pond():
     pixels = paint.garden(SCREEN, 61, (56, 96, 52), horizon=380)
     paint.shadow(pixels, (310, 410, 740, 540), 0.2, 6)
     picture = paint.to_picture(pixels)
-    ImageDraw.Draw(picture).ellipse(looks.POND, fill=(24, 40, 80), outline=(90, 110, 80), width=6)
+    ImageDraw.Draw(picture).ellipse(look_pictures.POND, fill=(24, 40, 80), outline=(90, 110, 80), width=6)
     pixels = np.asarray(picture, np.float64).copy()
     paint.light(pixels, (525, 470), 80, (40, 40, 30), 1.0)
     paint.plant(pixels, (60, 700), 160, 62, pot=(110, 110, 110))

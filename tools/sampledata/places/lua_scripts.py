@@ -4,6 +4,7 @@ changes its clue and props' looks, plays a stub and holds a solved board a
 moment before it closes; the level script holds what they share."""
 
 import game
+import level_helpers
 import looks
 import rules
 import walkthrough
@@ -201,7 +202,7 @@ def level_script():
             "            scene:set_var(\"%s\", close_up)\n"
             "        end\n"
             "    end\n"
-            "end\n" % (OPEN_VARIABLE, CLOSE_VARIABLE, OPEN_VARIABLE) + HOLD_HELPERS + walkthrough.LEVEL_HELPERS
+            "end\n" % (OPEN_VARIABLE, CLOSE_VARIABLE, OPEN_VARIABLE) + HOLD_HELPERS + level_helpers.LEVEL_HELPERS
             + looks.HELPERS).encode()
 
 

@@ -3,7 +3,7 @@ room_things, or one drawn here from shapes; the looks props change to with
 the play (a lock opened, a frame filled) and the latch's steps."""
 
 import game
-import looks
+import look_pictures
 import numpy as np
 from draw import canvas, emoji, paint, things
 from layout import PROP_SIZE
@@ -96,7 +96,7 @@ def _drawn_prop(name, size):
                      outline=paint.BRASS + (255,), width=4)
         # Its dish's four hollows, empty until the tokens are laid in them
         # (the room's look "open_seal_tokens").
-        for cx, cy in looks.seal_hollows(w, h):
+        for cx, cy in look_pictures.seal_hollows(w, h):
             draw.ellipse((cx - 7, cy - 7, cx + 7, cy + 7), fill=(40, 50, 74, 255), outline=paint.BRASS_DARK + (255,),
                          width=2)
     else:

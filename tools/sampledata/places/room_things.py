@@ -2,7 +2,7 @@
 front door's moon plate, the porch window, the writing desk, the telescope,
 the sluice...), each drawn whole at the size it is shown."""
 
-import looks
+import look_pictures
 import numpy as np
 from draw import canvas, emoji, paint, things
 from PIL import Image, ImageDraw
@@ -172,7 +172,7 @@ def _chart_table(size):
     def shapes(draw, w, h):
         for x0, x1 in ((0.2, 0.14), (0.5, 0.5), (0.8, 0.86)):
             draw.line((w * x0, h * 0.5, w * x1, h - 6), fill=(70, 42, 22, 255), width=10)
-        left, top, right, bottom = looks.CHART_TABLE_TOP
+        left, top, right, bottom = look_pictures.CHART_TABLE_TOP
         draw.ellipse((w * left, h * top, w * right, h * bottom), fill=(112, 72, 40, 255), outline=(60, 36, 18, 255),
                      width=4)
         draw.ellipse((w * 0.1, h * 0.33, w * 0.9, h * 0.5), fill=(132, 88, 50, 255))

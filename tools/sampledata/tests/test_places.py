@@ -19,9 +19,11 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import diary_map  # noqa: E402
 import game  # noqa: E402
+import game_items  # noqa: E402
 import hud  # noqa: E402
 import inventory  # noqa: E402
 import layout  # noqa: E402
+import look_pictures  # noqa: E402
 import looks  # noqa: E402
 import moon_dial  # noqa: E402
 import paths  # noqa: E402
@@ -268,7 +270,7 @@ class LevelFilesTest(unittest.TestCase):
         lock nothing: now each shows its own part beside the padlock."""
         size = layout.PROP_SIZE
         for lock, part in places.prop_pictures.LOCK_WANTS.items():
-            self.assertIn(lock, [z.name for item in game.ITEMS if item.name == part for z in item.drop_zones])
+            self.assertIn(lock, [z.name for item in game_items.ITEMS if item.name == part for z in item.drop_zones])
             shown = places.prop_pictures.draw_prop(lock, size).crop((size[0] // 2, 0, size[0], size[1])).getchannel("A")
             for other in places.prop_pictures.LOCK_WANTS.values():
                 drawn = things.draw(other, (size[1] * 7 // 8, size[1] * 7 // 8)).getchannel("A")
@@ -656,7 +658,7 @@ class ItemPicturesTest(unittest.TestCase):
         for place, clutter in places.search.CLUTTER_THINGS.items():
             for thing in clutter:
                 elsewhere.setdefault(thing, []).append("clutter of " + place)
-        for item in game.ITEMS:
+        for item in game_items.ITEMS:
             with self.subTest(item=item.name):
                 own = inventory.ITEM_THINGS[item.name]
                 shown = {p.thing for p in listed if p.shader in (item.shader, item.shader + "_big")}
@@ -666,7 +668,7 @@ class ItemPicturesTest(unittest.TestCase):
                     self.assertEqual(places.search.OBJECT_THINGS[item.name], own, "place")
                 self.assertEqual([n for n in elsewhere.get(own, []) if n != "object " + item.name], [],
                                  "drawn as something else too")
-                for other in game.ITEMS:
+                for other in game_items.ITEMS:
                     if other is not item:
                         self.assertNotEqual(inventory.ITEM_THINGS[other.name], own, other.name)
                 for part in item.parts:
@@ -910,8 +912,8 @@ class PuzzleLooksTest(unittest.TestCase):
     def test_the_star_chart_lies_on_the_tables_top(self):
         """It hung in front of the table's edge, over the legs."""
         table = places.prop_pictures.draw_prop("chart_table", (128, 128))
-        laid = looks._chart_on(table)
-        left, top, right, bottom = (v * 128 for v in looks.CHART_TABLE_TOP)
+        laid = look_pictures._chart_on(table)
+        left, top, right, bottom = (v * 128 for v in look_pictures.CHART_TABLE_TOP)
         cx, cy, rx, ry = (left + right) / 2, (top + bottom) / 2, (right - left) / 2, (bottom - top) / 2
         changed = [(x, y) for y in range(128) for x in range(128) if laid.getpixel((x, y)) != table.getpixel((x, y))]
         self.assertGreater(len(changed), 200)

@@ -219,9 +219,10 @@ def maps():
 
 def hud_files():
     import hud
+    import score_system
     return with_resolver(lambda tree, r: validate.check_hud(tree, {}, {}, set(), r), resolved(), {
-        hud.HUD_RESOURCES: "<resources/>", hud.SCORE_FILE: "<s><plate/></s>",
-        hud.SCORE_SETTINGS: "<s><popup_displacement/></s>"})
+        hud.HUD_RESOURCES: "<resources/>", score_system.SCORE_FILE: "<s><plate/></s>",
+        score_system.SCORE_SETTINGS: "<s><popup_displacement/></s>"})
 
 
 def guide(chapters='<chapter><li>A line</li><img src="..\\x"/><img src="wide.jpg"/></chapter>'):

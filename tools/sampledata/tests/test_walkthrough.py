@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import diary_map  # noqa: E402
 import game  # noqa: E402
-import hud  # noqa: E402
+import game_items  # noqa: E402
 import looks  # noqa: E402
 import paths  # noqa: E402
 import places.frames  # noqa: E402
@@ -24,6 +24,7 @@ import places.mini_games  # noqa: E402
 import places.names  # noqa: E402
 import places.prop_pictures  # noqa: E402
 import rules  # noqa: E402
+import score_system  # noqa: E402
 from puzzles import refuellerpumplid  # noqa: E402
 import shell  # noqa: E402
 from scenes import scripts  # noqa: E402
@@ -36,7 +37,7 @@ from xml.etree import ElementTree as ET  # noqa: E402
 
 def generated():
     files, table = written.game_files()
-    files.update(hud.score_files())
+    files.update(score_system.score_files())
     # The videos are encoded elsewhere; the checks only look for the files.
     files[walkthrough.INTRO_VIDEO] = files[walkthrough.COMET_VIDEO] = b"OggS"
     return files, table
@@ -487,7 +488,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual(len(ids), len(set(ids)))
         # Each plate a puzzle pays is in the score file, and pays what the
         # plain one does; the skip's pays less.
-        points = {n: p for n, p, _ in hud.PLATES}
+        points = {n: p for n, p, _ in score_system.PLATES}
         for plate in {walkthrough.puzzle_plate(name) for name in ids}:
             self.assertEqual(points.get(plate), points[walkthrough.PUZZLE_PLATE], plate)
         self.assertLess(points[walkthrough.SKIP_PLATE], points[walkthrough.PUZZLE_PLATE])
@@ -495,7 +496,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
     def test_every_searched_place_pays_its_plate_once(self):
         searched = [p.name for p in game.PLACES if p.hidden_objects]
         self.assertEqual(len(searched), 2)
-        points = {name: value for name, value, _ in hud.PLATES}
+        points = {name: value for name, value, _ in score_system.PLATES}
         for place in searched:
             with self.subTest(place):
                 done = "scene:set_var('_hidden_completed-%s', '1') " % place
@@ -505,7 +506,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 self.assertEqual(states[0].get("_add_plate_bonus_0", ""), "")
                 name = states[1].get("_add_plate_bonus_0")
                 self.assertGreater(points.get(name, 0), 0, name)
-                self.assertEqual(hud.PLATE_TITLES.get(name), "Room searched")
+                self.assertEqual(score_system.PLATE_TITLES.get(name), "Room searched")
                 self.assertEqual(states[1].get("_add_plate_bonus_0_id"), name)
                 # Later frames ask for it no more.
                 self.assertEqual(states[2].get("_add_plate_bonus_0", ""), "")
@@ -815,7 +816,7 @@ class ItemOffersTest(unittest.TestCase):
         out = {}
         for chapter in game.CHAPTERS:
             held = {q.key for quests in game.QUESTS[chapter].values() for q in quests
-                    if q.type == "inventory_item" and q.key in {i.name for i in game.ITEMS}}
+                    if q.type == "inventory_item" and q.key in {i.name for i in game_items.ITEMS}}
             for place in game.places(chapter):
                 if place.hidden_objects:
                     continue

@@ -18,6 +18,62 @@ QUEST_KINDS = {"inventory_item": "inventory_item", "apply_item": "inventory_item
                "condition": "condition", "click": "click_layer", "complete_mini_game": "mini_game_name"}
 
 
+def check_plain(problems, value, what):
+    """A name the level file gives (a place, a folder, a file) is plain."""
+    if value is not None and not is_plain(value):
+        problems.append(Problem("level-plain-names", "%s: %s %r is not a plain name" % (paths.LEVELS, what, value)))
+
+
+def check_level_close_ups(problems, parent, scenes):
+    """The close-ups under parent, theirs included, each with its scene;
+    adds their names to scenes."""
+    where = paths.LEVELS
+    for close_up in parent:
+        scenes.append(close_up.tag)
+        check_plain(problems, close_up.tag, "close-up")
+        for key in ("scene_folder", "scene_file"):
+            if not close_up.get(key):
+                problems.append(Problem("level-entries", "%s: close-up %s has no %s" % (where, close_up.tag, key)))
+        for key in ("scene_folder", "scene_file", "glints_file", "hints_file"):
+            check_plain(problems, close_up.get(key), "close-up %s's %s" % (close_up.tag, key))
+        check_level_close_ups(problems, close_up, scenes)
+
+
+def check_level(problems, stage, level, seen_places, scenes):
+    """One level of a stage: its entries, a place of its own, its resource
+    lists, puzzles and close-ups; adds its scenes to scenes."""
+    where = paths.LEVELS
+    place = level.get("place")
+    for key in ("place", "scene_folder", "scene_file"):
+        if not level.get(key):
+            problems.append(Problem("level-entries", "%s: a level of stage %s has no %s"
+                                                     % (where, stage.tag, key)))
+    for key in ("place", "scene_folder", "scene_file", "glints_file", "hints_file", "items_file"):
+        check_plain(problems, level.get(key), key)
+    if place in seen_places:
+        problems.append(Problem("level-place-once", "%s: place %s is there twice" % (where, place)))
+    seen_places.add(place)
+    scenes.append(place)
+    for entry in level.find("resources") if level.find("resources") is not None else []:
+        if not entry.get("file_name"):
+            problems.append(Problem("level-entries", "%s: place %s: a resource list without file_name"
+                                                     % (where, place)))
+    mini_games = level.find("mini_games")
+    if mini_games is None:
+        problems.append(Problem("level-entries", "%s: place %s has no mini_games" % (where, place)))
+    for mini_game in mini_games if mini_games is not None else []:
+        # The chapter folder keeps a folder per puzzle.
+        check_plain(problems, mini_game.tag, "mini-game")
+        if not mini_game.get("type"):
+            problems.append(Problem("level-entries", "%s: mini-game %s has no type" % (where, mini_game.tag)))
+        elif mini_game.get("type") == "script_stub" and not mini_game.get("complete_mini_game_variable"):
+            problems.append(Problem("level-entries", "%s: the script stub %s names no "
+                                                     "complete_mini_game_variable"
+                                                     % (where, mini_game.tag)))
+    if level.find("subscreens") is not None:
+        check_level_close_ups(problems, level.find("subscreens"), scenes)
+
+
 def check_levels(tree):
     """The level file's stages; returns, per chapter folder, its places and
     every scene (places and close-ups)."""
@@ -30,55 +86,11 @@ def check_levels(tree):
                                                 % (where, len(stages), len(CHAPTER_FOLDERS))))
     chapters = {}
     seen_places = set()
-
-    def plain(value, what):
-        if value is not None and not is_plain(value):
-            problems.append(Problem("level-plain-names", "%s: %s %r is not a plain name" % (where, what, value)))
-
-    def close_ups(parent, scenes):
-        for close_up in parent:
-            scenes.append(close_up.tag)
-            plain(close_up.tag, "close-up")
-            for key in ("scene_folder", "scene_file"):
-                if not close_up.get(key):
-                    problems.append(Problem("level-entries", "%s: close-up %s has no %s" % (where, close_up.tag, key)))
-            for key in ("scene_folder", "scene_file", "glints_file", "hints_file"):
-                plain(close_up.get(key), "close-up %s's %s" % (close_up.tag, key))
-            close_ups(close_up, scenes)
-
     for chapter, stage in zip(CHAPTER_FOLDERS, stages):
         places, scenes = [], []
         for level in stage:
-            place = level.get("place")
-            for key in ("place", "scene_folder", "scene_file"):
-                if not level.get(key):
-                    problems.append(Problem("level-entries", "%s: a level of stage %s has no %s"
-                                                             % (where, stage.tag, key)))
-            for key in ("place", "scene_folder", "scene_file", "glints_file", "hints_file", "items_file"):
-                plain(level.get(key), key)
-            if place in seen_places:
-                problems.append(Problem("level-place-once", "%s: place %s is there twice" % (where, place)))
-            seen_places.add(place)
-            places.append(place)
-            scenes.append(place)
-            for entry in level.find("resources") if level.find("resources") is not None else []:
-                if not entry.get("file_name"):
-                    problems.append(Problem("level-entries", "%s: place %s: a resource list without file_name"
-                                                             % (where, place)))
-            mini_games = level.find("mini_games")
-            if mini_games is None:
-                problems.append(Problem("level-entries", "%s: place %s has no mini_games" % (where, place)))
-            for mini_game in mini_games if mini_games is not None else []:
-                # The chapter folder keeps a folder per puzzle.
-                plain(mini_game.tag, "mini-game")
-                if not mini_game.get("type"):
-                    problems.append(Problem("level-entries", "%s: mini-game %s has no type" % (where, mini_game.tag)))
-                elif mini_game.get("type") == "script_stub" and not mini_game.get("complete_mini_game_variable"):
-                    problems.append(Problem("level-entries", "%s: the script stub %s names no "
-                                                             "complete_mini_game_variable"
-                                                             % (where, mini_game.tag)))
-            if level.find("subscreens") is not None:
-                close_ups(level.find("subscreens"), scenes)
+            check_level(problems, stage, level, seen_places, scenes)
+            places.append(level.get("place"))
         if stage.get("start_place") is not None and stage.get("start_place") not in places:
             problems.append(Problem("level-start-place", "%s: stage %s: start_place %s is no place of it"
                                                          % (where, stage.tag, stage.get("start_place"))))
@@ -333,6 +345,48 @@ def check_glint_material(tree, place, lists):
                                    % (paths.LEVELS, place, GLINT_MATERIAL))
 
 
+def check_level_scene(tree, place, element, close_up, hidden_objects, game_names):
+    """A scene of the place (the place's own, or close_up's): its files
+    are there and name its layers, its host layers name puzzles of the
+    place, a close-up has its own layers."""
+    problems = tree.problems
+    name = close_up.tag if close_up is not None else place
+    folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
+    scene_path = paths.data_path(folder, element.get("scene_file", ""))
+    if hidden_objects and not element.get("hints_file"):
+        problems.append(Problem("hints-file", "%s: %s of the hidden-object place %s has no hints file"
+                                              % (paths.LEVELS, name, place)))
+    if not tree.exists(scene_path):
+        problems.append(Problem("level-file-present", "%s: %s names the scene %s, which is missing"
+                                                      % (paths.LEVELS, name, scene_path)))
+        return
+    layers = scene_layers(tree, scene_path)
+    for key in ("glints_file", "hints_file", "items_file"):
+        if not element.get(key):
+            continue
+        named = paths.data_path(folder, element.get(key))
+        if not tree.exists(named):
+            problems.append(Problem("level-file-present", "%s: %s names the %s %s, which is missing"
+                                                          % (paths.LEVELS, name, key, named)))
+        else:
+            check_named_layers(tree, named, scene_path, layers, key)
+            if key == "glints_file":
+                check_glints_end(tree, named, name)
+            if key == "items_file":
+                problems += search_list_problems(named, tree.xml(named))
+    for path, layer in layers.items():
+        hosted = layer.get("mini_game_name")
+        if hosted is not None and hosted not in game_names:
+            problems.append(Problem("host-puzzle", "%s: layer %s hosts the puzzle %r, which the mini_games "
+                                                   "of %s lack" % (scene_path, path, hosted, place)))
+    if close_up is not None:
+        if "tarquell" not in layers:
+            problems.append(Problem("close-up-layers", "%s: the close-up has no layer tarquell" % scene_path))
+        if layers.get("close_button") is None or layers["close_button"].get("type") != "button":
+            problems.append(Problem("close-up-layers", "%s: the close-up has no button close_button"
+                                                       % scene_path))
+
+
 def check_level_files(tree):
     """Every file the level file names is there; close-ups have their close
     button and dimmer; host layers name a puzzle of their level; a
@@ -362,41 +416,7 @@ def check_level_files(tree):
         subscreens = level.find("subscreens")
         scenes += [(c, c) for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
         for element, close_up in scenes:
-            name = close_up.tag if close_up is not None else place
-            folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
-            scene_path = paths.data_path(folder, element.get("scene_file", ""))
-            if hidden_objects and not element.get("hints_file"):
-                problems.append(Problem("hints-file", "%s: %s of the hidden-object place %s has no hints file"
-                                                      % (paths.LEVELS, name, place)))
-            if not tree.exists(scene_path):
-                problems.append(Problem("level-file-present", "%s: %s names the scene %s, which is missing"
-                                                              % (paths.LEVELS, name, scene_path)))
-                continue
-            layers = scene_layers(tree, scene_path)
-            for key in ("glints_file", "hints_file", "items_file"):
-                if not element.get(key):
-                    continue
-                named = paths.data_path(folder, element.get(key))
-                if not tree.exists(named):
-                    problems.append(Problem("level-file-present", "%s: %s names the %s %s, which is missing"
-                                                                  % (paths.LEVELS, name, key, named)))
-                else:
-                    check_named_layers(tree, named, scene_path, layers, key)
-                    if key == "glints_file":
-                        check_glints_end(tree, named, name)
-                    if key == "items_file":
-                        problems += search_list_problems(named, tree.xml(named))
-            for path, layer in layers.items():
-                hosted = layer.get("mini_game_name")
-                if hosted is not None and hosted not in game_names:
-                    problems.append(Problem("host-puzzle", "%s: layer %s hosts the puzzle %r, which the mini_games "
-                                                           "of %s lack" % (scene_path, path, hosted, place)))
-            if close_up is not None:
-                if "tarquell" not in layers:
-                    problems.append(Problem("close-up-layers", "%s: the close-up has no layer tarquell" % scene_path))
-                if layers.get("close_button") is None or layers["close_button"].get("type") != "button":
-                    problems.append(Problem("close-up-layers", "%s: the close-up has no button close_button"
-                                                               % scene_path))
+            check_level_scene(tree, place, element, close_up, hidden_objects, game_names)
 
 
 # The list's room: twelve names, four to a row.
@@ -505,148 +525,208 @@ def scene_scripts(tree, scene_path):
     return out
 
 
+class PlaceNames:
+    """What the places' scenes and scripts may name: the items, the texts,
+    the places and the score's plates."""
+
+    def __init__(self, tree, items, text_ids, levels):
+        self.items = items
+        self.text_ids = text_ids
+        self.all_places = {level.get("place") for level in levels}
+        self.plates = {e.get("name") for e in tree.xml(SCORE_FILE)} if tree.exists(SCORE_FILE) else set()
+        self.points = {e.get("name"): int(e.get("points", "0")) for e in tree.xml(SCORE_FILE)} if self.plates else {}
+
+    def has_text(self, text_id):
+        return text_id in self.text_ids
+
+    def has_list(self, prefix):
+        return any(t.startswith(prefix + "/") for t in self.text_ids)
+
+
+class PlaceScripts:
+    """One place's scenes, close-ups included, and the scripts they run."""
+
+    def __init__(self, tree, names, level):
+        self.tree = tree
+        self.problems = tree.problems
+        self.names = names
+        self.place = level.get("place")
+        subscreens = level.find("subscreens")
+        self.close_ups = [c for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
+        self.scenes = [(self.place, level)] + [(c.tag, c) for c in self.close_ups]
+        self.zones, self.uses = set(), {}
+        games = level.find("mini_games")
+        self.puzzles = {g.tag for g in (games if games is not None else [])}
+
+    def check(self, layers_of):
+        """Every scene of the place; keeps each scene's layers in layers_of."""
+        tree = self.tree
+        for name, element in self.scenes:
+            folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
+            scene_path = paths.data_path(folder, element.get("scene_file", ""))
+            if not tree.exists(scene_path):
+                continue
+            layers = layers_of[name] = scene_layers(tree, scene_path)
+            self.check_layers(scene_path, layers)
+            named_scripts = scene_scripts(tree, scene_path)
+            self.check_diary_script(scene_path, named_scripts)
+            for script, text in named_scripts:
+                self.check_functions(script, text, name, layers)
+                self.check_set_vars(script, text, name, layers)
+                self.problems.extend(finish_plate_problems(script, text, self.names.points))
+                self.problems.extend(gift_card_problems(script, text, self.place))
+                self.check_helpers(script, text, name, layers)
+        self.check_uses()
+
+    def check_request(self, script, scene, layers, variable, value):
+        if not value:
+            return
+        names, place, close_ups = self.names, self.place, self.close_ups
+        items, has_list, has_text = names.items, names.has_list, names.has_text
+        wrong = None
+        if variable in ("_collect_item", "_remove_item") and value not in items:
+            wrong = "an item inventory.xml lacks"
+        elif variable in ("_start_dialog", "_start_dialog_modal") and not has_list("gameplay/dialogs/" + value):
+            wrong = "a dialog without phrases"
+        elif variable == "_show_comment" and not has_text("gameplay/comments/scenes/" + value):
+            wrong = "a comment without text"
+        elif variable == "_show_random_comment" and not has_list("gameplay/comments/scenes/" + value):
+            wrong = "a comment list without texts"
+        elif variable == "_go_to_place" and value not in names.all_places:
+            wrong = "no place"
+        elif variable in ("_open_subscreen", "_close_subscreen") and value not in {c.tag for c in close_ups}:
+            wrong = "no close-up of " + place
+        elif re.fullmatch(r"_add_(plate_)?bonus_\d", variable) and value not in names.plates:
+            wrong = "nothing %s has" % SCORE_FILE
+        elif re.fullmatch(r"_achievment_\d+", variable) and variable[len("_achievment_"):] not in ACHIEVEMENT_REQUESTS:
+            wrong = "an achievement no request serves"
+        elif variable == "_full_screen_video_file_name" and not self.tree.exists(value):
+            wrong = "a missing video"
+        elif variable == "_collect_collection_piece_layer_name" and value not in layers:
+            wrong = "no layer of " + scene
+        if wrong:
+            self.problems.append(Problem("script-request", "%s: %s = %r names %s" % (script, variable, value, wrong)))
+
+    def check_layers(self, scene_path, layers):
+        """What the scene's layers pick up, comment with, go to and take;
+        notes the drop zones' functions the game calls."""
+        problems, items, place = self.problems, self.names.items, self.place
+        for path, layer in layers.items():
+            picked = layer.get("inventory_item")
+            if picked is not None and picked not in items:
+                problems.append(Problem("layer-refs", "%s: layer %s picks up %r, which inventory.xml lacks"
+                                                      % (scene_path, path, picked)))
+            comment = layer.get("comment")
+            if comment and not self.names.has_text("gameplay/comments/scenes/%s/%s" % (place, comment)):
+                problems.append(Problem("layer-refs", "%s: layer %s comments with %r, which has no text"
+                                                      % (scene_path, path, comment)))
+            if layer.get("go_to") is not None and layer.get("go_to") not in self.names.all_places:
+                problems.append(Problem("layer-refs", "%s: layer %s goes to %r, which is no place"
+                                                      % (scene_path, path, layer.get("go_to"))))
+            for item in filter(None, (layer.get("accepts_items") or "").split("|")):
+                if item not in items or path.rpartition("/")[2] not in items[item]:
+                    problems.append(Problem("drop-zone-item", "%s: drop zone %s takes %r, whose item has no "
+                                                              "such drop zone" % (scene_path, path, item)))
+                self.zones.add("ON_USE_%s_ON_%s" % (item, path.rpartition("/")[2]))
+
+    def check_diary_script(self, scene_path, named_scripts):
+        noting = [script for script, text in named_scripts if "note_diary_event(" in text]
+        if noting and paths.DIARY_NOTES_SCRIPT not in {script for script, _ in named_scripts}:
+            self.problems.append(Problem("diary-notes", "%s: %s notes the diary's events, but the scene does not "
+                                                        "run %s" % (scene_path, noting[0], paths.DIARY_NOTES_SCRIPT)))
+
+    def check_functions(self, script, text, name, layers):
+        """The functions the game calls: a click on a layer of the scene, a
+        finished puzzle of the place; notes the item uses."""
+        for function in SCRIPT_FUNCTION.findall(text):
+            if function.startswith("ON_USE_"):
+                self.uses.setdefault(function, set()).add((name, script))
+            elif function.startswith("ON_MINI_GAME_"):
+                if function.split("_", 4)[4] not in self.puzzles:
+                    self.problems.append(Problem("script-functions", "%s: %s names no puzzle of %s"
+                                                                     % (script, function, self.place)))
+            elif function[len("ON_CLICK_"):].replace("___", "/") not in layers:
+                self.problems.append(Problem("script-functions", "%s: %s clicks no layer of %s"
+                                                                 % (script, function, name)))
+
+    def check_set_vars(self, script, text, name, layers):
+        for variable, value in SET_VAR.findall(text):
+            self.check_request(script, name, layers, lua_text(variable), lua_text(value))
+            noted = 'note_diary_event(scene, "%s")' % lua_text(variable)
+            if lua_text(value) == "1" and lua_text(variable) in DIARY_EVENTS and noted not in text:
+                self.problems.append(Problem("diary-notes", "%s: sets %s, the event of a diary entry, without "
+                                                            "noting it for the diary's order"
+                                                            % (script, lua_text(variable))))
+
+    def check_helpers(self, script, text, name, layers):
+        problems, items, plates = self.problems, self.names.items, self.names.plates
+        for helper, value, number in HELPER_CALL.findall(text):
+            value = lua_text(value)
+            if helper == "play_film":
+                self.check_request(script, name, layers, "_full_screen_video_file_name", value)
+            if helper == "give_item" and value not in items:
+                problems.append(Problem("script-request", "%s: gives %r, which inventory.xml lacks"
+                                                          % (script, value)))
+            elif helper == "award_plate" and value not in plates:
+                problems.append(Problem("script-request", "%s: awards %r, which %s lacks"
+                                                          % (script, value, SCORE_FILE)))
+            elif helper == "request_achievement" and value not in ACHIEVEMENT_REQUESTS:
+                problems.append(Problem("script-request", "%s: asks for achievement %r, which no request serves"
+                                                          % (script, value)))
+            elif helper.endswith("_board") and value not in {c.tag for c in self.close_ups}:
+                problems.append(Problem("script-request", "%s: %s names no close-up of %s"
+                                                          % (script, helper, self.place)))
+            elif helper == "collect_star" and "star_" + number not in layers:
+                problems.append(Problem("script-request", "%s: collects the star star_%s, which %s lacks"
+                                                          % (script, number, name)))
+
+    def check_uses(self):
+        """An item used in a script is used on a drop zone of the place, in
+        the place's own scripts, which the game calls it on."""
+        place = self.place
+        for function, where in sorted(self.uses.items()):
+            if function not in self.zones:
+                self.problems.append(Problem("script-functions", "%s: %s uses an item on no drop zone of %s"
+                                                                 % (sorted(where)[0][1], function, place)))
+            elif place not in {scene for scene, _ in where}:
+                self.problems.append(Problem("script-functions", "%s: %s is not in the scripts of %s, which the "
+                                                                 "game calls it on"
+                                                                 % (sorted(where)[0][1], function, place)))
+
+
 def check_place_scripts(tree, items, text_ids):
     """What the places' scenes and scripts name resolves: picked-up and
     given items, drop zones and the "ON_USE_" functions the game calls on
     the place's own scripts, clicked layers, finished puzzles, comment and dialog texts,
     places gone to, close-ups opened, plates, achievements, videos and
     collection pieces; and the dialogs and clicked layers quests wait for."""
-    problems = tree.problems
     levels = list(tree.xml(paths.LEVELS).iter("level"))
-    all_places = {level.get("place") for level in levels}
+    names = PlaceNames(tree, items, text_ids, levels)
     layers_of = {}
-    plates = {e.get("name") for e in tree.xml(SCORE_FILE)} if tree.exists(SCORE_FILE) else set()
-    points = {e.get("name"): int(e.get("points", "0")) for e in tree.xml(SCORE_FILE)} if plates else {}
-
-    def has_text(text_id):
-        return text_id in text_ids
-
-    def has_list(prefix):
-        return any(t.startswith(prefix + "/") for t in text_ids)
-
     for level in levels:
-        place = level.get("place")
-        subscreens = level.find("subscreens")
-        close_ups = [c for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
-        scenes = [(place, level)] + [(c.tag, c) for c in close_ups]
-        zones, uses = set(), {}
-        games = level.find("mini_games")
-        puzzles = {g.tag for g in (games if games is not None else [])}
-
-        def check_request(script, scene, layers, variable, value):
-            if not value:
-                return
-            wrong = None
-            if variable in ("_collect_item", "_remove_item") and value not in items:
-                wrong = "an item inventory.xml lacks"
-            elif variable in ("_start_dialog", "_start_dialog_modal") and not has_list("gameplay/dialogs/" + value):
-                wrong = "a dialog without phrases"
-            elif variable == "_show_comment" and not has_text("gameplay/comments/scenes/" + value):
-                wrong = "a comment without text"
-            elif variable == "_show_random_comment" and not has_list("gameplay/comments/scenes/" + value):
-                wrong = "a comment list without texts"
-            elif variable == "_go_to_place" and value not in all_places:
-                wrong = "no place"
-            elif variable in ("_open_subscreen", "_close_subscreen") and value not in {c.tag for c in close_ups}:
-                wrong = "no close-up of " + place
-            elif re.fullmatch(r"_add_(plate_)?bonus_\d", variable) and value not in plates:
-                wrong = "nothing %s has" % SCORE_FILE
-            elif re.fullmatch(r"_achievment_\d+", variable) and variable[len("_achievment_"):] not in ACHIEVEMENT_REQUESTS:
-                wrong = "an achievement no request serves"
-            elif variable == "_full_screen_video_file_name" and not tree.exists(value):
-                wrong = "a missing video"
-            elif variable == "_collect_collection_piece_layer_name" and value not in layers:
-                wrong = "no layer of " + scene
-            if wrong:
-                problems.append(Problem("script-request", "%s: %s = %r names %s" % (script, variable, value, wrong)))
-        for name, element in scenes:
-            folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
-            scene_path = paths.data_path(folder, element.get("scene_file", ""))
-            if not tree.exists(scene_path):
-                continue
-            layers = layers_of[name] = scene_layers(tree, scene_path)
-            for path, layer in layers.items():
-                picked = layer.get("inventory_item")
-                if picked is not None and picked not in items:
-                    problems.append(Problem("layer-refs", "%s: layer %s picks up %r, which inventory.xml lacks"
-                                                          % (scene_path, path, picked)))
-                comment = layer.get("comment")
-                if comment and not has_text("gameplay/comments/scenes/%s/%s" % (place, comment)):
-                    problems.append(Problem("layer-refs", "%s: layer %s comments with %r, which has no text"
-                                                          % (scene_path, path, comment)))
-                if layer.get("go_to") is not None and layer.get("go_to") not in all_places:
-                    problems.append(Problem("layer-refs", "%s: layer %s goes to %r, which is no place"
-                                                          % (scene_path, path, layer.get("go_to"))))
-                for item in filter(None, (layer.get("accepts_items") or "").split("|")):
-                    if item not in items or path.rpartition("/")[2] not in items[item]:
-                        problems.append(Problem("drop-zone-item", "%s: drop zone %s takes %r, whose item has no "
-                                                                  "such drop zone" % (scene_path, path, item)))
-                    zones.add("ON_USE_%s_ON_%s" % (item, path.rpartition("/")[2]))
-            named_scripts = scene_scripts(tree, scene_path)
-            noting = [script for script, text in named_scripts if "note_diary_event(" in text]
-            if noting and paths.DIARY_NOTES_SCRIPT not in {script for script, _ in named_scripts}:
-                problems.append(Problem("diary-notes", "%s: %s notes the diary's events, but the scene does not run %s"
-                                                       % (scene_path, noting[0], paths.DIARY_NOTES_SCRIPT)))
-            for script, text in named_scripts:
-                for function in SCRIPT_FUNCTION.findall(text):
-                    if function.startswith("ON_USE_"):
-                        uses.setdefault(function, set()).add((name, script))
-                    elif function.startswith("ON_MINI_GAME_"):
-                        if function.split("_", 4)[4] not in puzzles:
-                            problems.append(Problem("script-functions", "%s: %s names no puzzle of %s"
-                                                                        % (script, function, place)))
-                    elif function[len("ON_CLICK_"):].replace("___", "/") not in layers:
-                        problems.append(Problem("script-functions", "%s: %s clicks no layer of %s"
-                                                                    % (script, function, name)))
-                for variable, value in SET_VAR.findall(text):
-                    check_request(script, name, layers, lua_text(variable), lua_text(value))
-                    noted = 'note_diary_event(scene, "%s")' % lua_text(variable)
-                    if lua_text(value) == "1" and lua_text(variable) in DIARY_EVENTS and noted not in text:
-                        problems.append(Problem("diary-notes", "%s: sets %s, the event of a diary entry, without "
-                                                               "noting it for the diary's order"
-                                                               % (script, lua_text(variable))))
-                problems.extend(finish_plate_problems(script, text, points))
-                problems.extend(gift_card_problems(script, text, place))
-                for helper, value, number in HELPER_CALL.findall(text):
-                    value = lua_text(value)
-                    if helper == "play_film":
-                        check_request(script, name, layers, "_full_screen_video_file_name", value)
-                    if helper == "give_item" and value not in items:
-                        problems.append(Problem("script-request", "%s: gives %r, which inventory.xml lacks"
-                                                                  % (script, value)))
-                    elif helper == "award_plate" and value not in plates:
-                        problems.append(Problem("script-request", "%s: awards %r, which %s lacks"
-                                                                  % (script, value, SCORE_FILE)))
-                    elif helper == "request_achievement" and value not in ACHIEVEMENT_REQUESTS:
-                        problems.append(Problem("script-request", "%s: asks for achievement %r, which no request serves"
-                                                                  % (script, value)))
-                    elif helper.endswith("_board") and value not in {c.tag for c in close_ups}:
-                        problems.append(Problem("script-request", "%s: %s names no close-up of %s"
-                                                                  % (script, helper, place)))
-                    elif helper == "collect_star" and "star_" + number not in layers:
-                        problems.append(Problem("script-request", "%s: collects the star star_%s, which %s lacks"
-                                                                  % (script, number, name)))
-
-        for function, where in sorted(uses.items()):
-            if function not in zones:
-                problems.append(Problem("script-functions", "%s: %s uses an item on no drop zone of %s"
-                                                            % (sorted(where)[0][1], function, place)))
-            elif place not in {scene for scene, _ in where}:
-                problems.append(Problem("script-functions", "%s: %s is not in the scripts of %s, which the game "
-                                                            "calls it on" % (sorted(where)[0][1], function, place)))
+        PlaceScripts(tree, names, level).check(layers_of)
     check_action_looks(tree, levels)
-    check_finale_steps(tree, levels, has_text, text_ids)
+    check_finale_steps(tree, levels, names.has_text, text_ids)
     check_diary_pages(tree, levels)
-    # An item a drop zone takes only once something else is done is told,
-    # when offered before, what is missing first.
+    check_zone_conditions_told(tree, names.has_list)
+    check_quests_doable(tree, names.has_list, layers_of)
+
+
+def check_zone_conditions_told(tree, has_list):
+    """An item a drop zone takes only once something else is done is told,
+    when offered before, what is missing first."""
     for item in tree.xml(paths.INVENTORY_FILE):
         for zone in (item.find("drop_zones") if item.find("drop_zones") is not None else []):
             if zone.get("condition") and not has_list("gameplay/comments/item_misuse/%s/%s" % (item.tag, zone.tag)):
-                problems.append(Problem("zone-condition-told", "%s: %s waits on %s for %s, and an earlier offer is "
-                                                               "not told what is missing"
-                                        % (paths.INVENTORY_FILE, zone.tag, zone.get("condition"), item.tag)))
-    # A dialog quest is done when its dialog ends, a click quest when its
-    # layer is clicked: neither could be done without them.
+                tree.problems.append(Problem("zone-condition-told", "%s: %s waits on %s for %s, and an earlier "
+                                                                    "offer is not told what is missing"
+                                             % (paths.INVENTORY_FILE, zone.tag, zone.get("condition"), item.tag)))
+
+
+def check_quests_doable(tree, has_list, layers_of):
+    """A dialog quest is done when its dialog ends, a click quest when its
+    layer is clicked: neither could be done without them."""
+    problems = tree.problems
     for chapter in CHAPTER_FOLDERS:
         for scene in tree.xml(paths.quest_file(chapter)):
             for quest in scene:
@@ -842,6 +922,64 @@ def changes_look(animation, layer):
     return False
 
 
+def waited_variables(tree):
+    """The variables the quests and the drop zones wait for."""
+    waited = set()
+    for data_path in [paths.quest_file(c) for c in CHAPTER_FOLDERS] + [paths.INVENTORY_FILE]:
+        if tree.exists(data_path):
+            waited.update(WAITED_FOR.findall(tree.read(data_path).decode("utf-8-sig")))
+    return waited
+
+
+def script_actions(script, text, layers, finished, waited, actions):
+    """Notes in actions, against where it is set, each variable the script's
+    actions set: an item used on a layer, a puzzle finished that changes its
+    place, a thing handed over by a click, a state something waits for."""
+    for function, body in FUNCTION_BODY.findall(text):
+        sets = [lua_text(v) for v, value in SET_VAR.findall(body) if lua_text(value) == "1"]
+        zone = function.rpartition("_ON_")[2]
+        if function.startswith("ON_USE_") and zone in layers:
+            named = sets
+        elif function.startswith("ON_MINI_GAME_COMPLETE_"):
+            named = [v for v in sets if v not in finished]
+        elif function.startswith("ON_CLICK_"):
+            named = ["given_" + lua_text(item) for item in GIFT.findall(body)]
+        else:
+            named = []
+        for variable in named:
+            if not variable.startswith("_"):
+                actions.setdefault(variable, "%s: %s" % (script, function))
+    for variable, value in SET_VAR.findall(text):
+        variable = lua_text(variable)
+        if lua_text(value) == "1" and variable in waited:
+            actions.setdefault(variable, "%s: the script" % script)
+
+
+def place_actions_and_looks(tree, level, layers, waited):
+    """The variables the place's scripts set by an action, each with where,
+    and the looks its own script gives them: variable to (layer, animation)."""
+    games = level.find("mini_games")
+    finished = set()
+    for game in games if games is not None else []:
+        finished.update({game.tag + "_done", game.get("complete_mini_game_variable")})
+    subscreens = level.find("subscreens")
+    scenes = [level] + [c for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
+    actions = {}
+    looks = {}
+    for element in scenes:
+        scene_path = paths.data_path(paths.data_path(paths.SCENES, element.get("scene_folder", "")),
+                                     element.get("scene_file", ""))
+        if not tree.exists(scene_path):
+            continue
+        for script, text in scene_scripts(tree, scene_path):
+            script_actions(script, text, layers, finished, waited, actions)
+            if element is level and "show_looks(" in text:
+                for variables, layer, animation in LOOK_ROW.findall(text):
+                    for variable in lua_text(variables).split("|"):
+                        looks.setdefault(variable, []).append((lua_text(layer), lua_text(animation)))
+    return actions, looks
+
+
 def check_action_looks(tree, levels):
     """What the walk-through's actions do shows on screen: each variable an
     action sets (an item used on a layer of the place, a puzzle finished
@@ -849,10 +987,7 @@ def check_action_looks(tree, levels):
     the quests or the drop zones wait for) has a look in its place's script,
     played on a layer of the place by an animation that changes it."""
     problems = tree.problems
-    waited = set()
-    for data_path in [paths.quest_file(c) for c in CHAPTER_FOLDERS] + [paths.INVENTORY_FILE]:
-        if tree.exists(data_path):
-            waited.update(WAITED_FOR.findall(tree.read(data_path).decode("utf-8-sig")))
+    waited = waited_variables(tree)
     for level in levels:
         place = level.get("place")
         folder = paths.data_path(paths.SCENES, level.get("scene_folder", ""))
@@ -862,42 +997,7 @@ def check_action_looks(tree, levels):
         layers = scene_layers(tree, place_path)
         section = tree.xml(place_path).find("animations")
         animations = {a.tag: a for a in (section if section is not None else [])}
-        games = level.find("mini_games")
-        finished = set()
-        for game in games if games is not None else []:
-            finished.update({game.tag + "_done", game.get("complete_mini_game_variable")})
-        subscreens = level.find("subscreens")
-        scenes = [level] + [c for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
-        actions = {}
-        looks = {}
-        for element in scenes:
-            scene_path = paths.data_path(paths.data_path(paths.SCENES, element.get("scene_folder", "")),
-                                         element.get("scene_file", ""))
-            if not tree.exists(scene_path):
-                continue
-            for script, text in scene_scripts(tree, scene_path):
-                for function, body in FUNCTION_BODY.findall(text):
-                    sets = [lua_text(v) for v, value in SET_VAR.findall(body) if lua_text(value) == "1"]
-                    zone = function.rpartition("_ON_")[2]
-                    if function.startswith("ON_USE_") and zone in layers:
-                        named = sets
-                    elif function.startswith("ON_MINI_GAME_COMPLETE_"):
-                        named = [v for v in sets if v not in finished]
-                    elif function.startswith("ON_CLICK_"):
-                        named = ["given_" + lua_text(item) for item in GIFT.findall(body)]
-                    else:
-                        named = []
-                    for variable in named:
-                        if not variable.startswith("_"):
-                            actions.setdefault(variable, "%s: %s" % (script, function))
-                for variable, value in SET_VAR.findall(text):
-                    variable = lua_text(variable)
-                    if lua_text(value) == "1" and variable in waited:
-                        actions.setdefault(variable, "%s: the script" % script)
-                if element is level and "show_looks(" in text:
-                    for variables, layer, animation in LOOK_ROW.findall(text):
-                        for variable in lua_text(variables).split("|"):
-                            looks.setdefault(variable, []).append((lua_text(layer), lua_text(animation)))
+        actions, looks = place_actions_and_looks(tree, level, layers, waited)
         for variable, where in sorted(actions.items()):
             shown = [(layer, animation) for layer, animation in looks.get(variable, [])
                      if layer in layers and animation in animations

@@ -266,17 +266,9 @@ def hud_notices(tree):
     return notices
 
 
-def check_close_up_frame(tree, scene_path, shaders, notices=()):
-    """Every picture a close-up draws besides its frame lies in the frame,
-    and nothing that shows over it (`notices`, and its own captions) lies
-    over its title or its board."""
-    try:
-        section = tree.xml(scene_path).find("layers")
-    except FormatError as error:
-        tree.report(error)
-        return
-    if section is None or section.find("frame") is None:
-        return
+def drawn_boxes(tree, section, origin, shaders):
+    """Layer path -> the box its picture draws opaque on the screen, for
+    every layer under section, which stands at origin."""
     drawn = {}
 
     def visit(element, origin, prefix):
@@ -292,10 +284,25 @@ def check_close_up_frame(tree, scene_path, shaders, notices=()):
                 if box:
                     drawn[prefix + layer.tag] = box
             visit(layer, at, prefix + layer.tag + "/")
+    visit(section, origin, "")
+    return drawn
+
+
+def check_close_up_frame(tree, scene_path, shaders, notices=()):
+    """Every picture a close-up draws besides its frame lies in the frame,
+    and nothing that shows over it (`notices`, and its own captions) lies
+    over its title or its board."""
+    try:
+        section = tree.xml(scene_path).find("layers")
+    except FormatError as error:
+        tree.report(error)
+        return
+    if section is None or section.find("frame") is None:
+        return
     # The layers' offset moves the whole close-up on the screen, where the
     # HUD's notices and strips stand.
     origin = tuple(float(v) for v in (section.get("offset") or "0 0").split())
-    visit(section, origin, "")
+    drawn = drawn_boxes(tree, section, origin, shaders)
     frame = drawn.pop("frame", None)
     if frame is None:
         tree.problem("frame-drawn", "%s: its frame draws nothing" % scene_path)

@@ -82,26 +82,23 @@ def resolve_scene(tree, data_path, resolver):
     return resolved.find("scene")[0], layer_paths
 
 
-def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, resolver):
-    """A scene resolved by the engine: its sections, every material, pack
-    layer, text, font, map, animation and layer path it names, the
-    materials and packs coming from the resource lists given."""
-    problems = tree.problems
-    root, layer_paths = resolve_scene(tree, data_path, resolver)
-    if root.find("layers") is None or root.find("maps") is None:
-        raise FormatError("scene-sections", "%s: a scene needs its layers and maps" % data_path)
-    if isinstance(resource_paths, str):
-        resource_paths = (resource_paths,)
+def scene_materials(tree, table, resource_paths):
+    """The materials (name -> texture) and texture packs of the resource
+    lists given; a material's texture is in the texture table."""
     shaders, packs = {}, {}
     for resource_path in resource_paths:
         listed = read_resource_list(tree, resource_path, packs)
         for name, texture in listed.items():
             if texture not in table:
-                problems.append(Problem("list-material-texture", "%s: material %s: texture %s is not in the texture "
-                                        "table" % (resource_path, name, texture)))
+                tree.problems.append(Problem("list-material-texture", "%s: material %s: texture %s is not in the "
+                                             "texture table" % (resource_path, name, texture)))
         shaders.update(listed)
-    pack_layers = check_texture_packs(tree, table, packs)
-    resource_path = " or ".join(resource_paths)
+    return shaders, packs
+
+
+def scene_animations(tree, data_path, root):
+    """The scene's animations by name, each once and of known kinds."""
+    problems = tree.problems
     animations = {}
     for animation in root.find("animations") if root.find("animations") is not None else []:
         if animation.tag in animations:
@@ -111,6 +108,13 @@ def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, re
             if instruction.tag not in SUB_ANIMATION_TAGS:
                 problems.append(Problem("scene-animation-kind", "%s: animation %s: unknown kind %s"
                                         % (data_path, animation.tag, instruction.tag)))
+    return animations
+
+
+def scene_maps(tree, data_path, root, animations):
+    """The scene's maps by name, each once, every binding on an event and a
+    known animation."""
+    problems = tree.problems
     maps = {}
     for binding_map in root.find("maps"):
         if binding_map.tag in maps:
@@ -120,17 +124,31 @@ def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, re
             if not binding.get("event") or binding.get("animation") not in animations:
                 problems.append(Problem("scene-binding", "%s: map %s: binding %s needs an event and a known animation"
                                         % (data_path, binding_map.tag, binding.tag)))
+    return maps
+
+
+def scene_layer_tree(tree, data_path, root):
+    """The scene's layers by path, each path once."""
     layers = {}
 
     def collect(element, prefix):
         for child in element:
             path = prefix + child.tag
             if path in layers:
-                problems.append(Problem("scene-names-once", "%s: layer %s is there twice" % (data_path, path)))
+                tree.problems.append(Problem("scene-names-once", "%s: layer %s is there twice" % (data_path, path)))
             layers[path] = child
             collect(child, path + "/")
     collect(root.find("layers"), "")
-    texts_shown = [i.get("text") for a in animations.values() for i in a if i.tag in ("text_label", "edit_box")]
+    return layers
+
+
+def check_scene_layers(tree, data_path, layers, materials, maps, font_names):
+    """Every material, pack layer, map, effect file and font the scene's
+    layers name; returns the texts they show. materials is the resource
+    lists' (shaders, packs, pack layers, names)."""
+    problems = tree.problems
+    shaders, packs, pack_layers, resource_path = materials
+    texts_shown = []
     for path, layer in layers.items():
         where = "%s: layer %s" % (data_path, path)
         if layer.get("shader") and layer.get("shader") not in shaders:
@@ -154,10 +172,12 @@ def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, re
             if layer.get("font") not in font_names:
                 problems.append(Problem("scene-font",
                                         "%s: font %r is not in the font list" % (where, layer.get("font"))))
-    for layer, attribute, value, path in layer_paths:
-        if path not in layers:
-            problems.append(Problem("scene-layer-path",
-                                    "%s: layer %s: %s %s names no layer" % (data_path, layer, attribute, value)))
+    return texts_shown
+
+
+def check_scene_script_files(tree, data_path, root):
+    """Every script the scene runs is there, as source or a Lua 5.1 chunk."""
+    problems = tree.problems
     scripts = root.find("scripts")
     for script in scripts if scripts is not None else []:
         for entry in [script] + list(script):
@@ -169,6 +189,32 @@ def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, re
                 problems.append(Problem("scene-script", "%s: script %s is missing" % (data_path, script_path)))
             elif tree.exists(compiled) and tree.read(compiled)[:5] != b"\x1bLuaQ":
                 problems.append(Problem("scene-script", "%s: %s is not a Lua 5.1 chunk" % (data_path, compiled)))
+
+
+def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, resolver):
+    """A scene resolved by the engine: its sections, every material, pack
+    layer, text, font, map, animation and layer path it names, the
+    materials and packs coming from the resource lists given."""
+    problems = tree.problems
+    root, layer_paths = resolve_scene(tree, data_path, resolver)
+    if root.find("layers") is None or root.find("maps") is None:
+        raise FormatError("scene-sections", "%s: a scene needs its layers and maps" % data_path)
+    if isinstance(resource_paths, str):
+        resource_paths = (resource_paths,)
+    shaders, packs = scene_materials(tree, table, resource_paths)
+    pack_layers = check_texture_packs(tree, table, packs)
+    resource_path = " or ".join(resource_paths)
+    animations = scene_animations(tree, data_path, root)
+    maps = scene_maps(tree, data_path, root, animations)
+    layers = scene_layer_tree(tree, data_path, root)
+    texts_shown = [i.get("text") for a in animations.values() for i in a if i.tag in ("text_label", "edit_box")]
+    texts_shown += check_scene_layers(tree, data_path, layers, (shaders, packs, pack_layers, resource_path), maps,
+                                      font_names)
+    for layer, attribute, value, path in layer_paths:
+        if path not in layers:
+            problems.append(Problem("scene-layer-path",
+                                    "%s: layer %s: %s %s names no layer" % (data_path, layer, attribute, value)))
+    check_scene_script_files(tree, data_path, root)
     for text in filter(None, texts_shown):
         quoted = len(text) >= 2 and text[0] == text[-1] == "'"
         if not quoted and not text.startswith("%") and text not in text_ids:

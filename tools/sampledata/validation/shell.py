@@ -14,6 +14,7 @@ import extras
 import hud
 import level_screens
 import paths
+import score_system
 import story
 from validation.base import FormatError, Problem, is_plain, read_resource_list
 from validation import look
@@ -208,9 +209,9 @@ def menu_button_problems(scene, section):
     return problems
 
 
-def check_shell(tree, table, text_ids, font_names):
-    """Cursors, GUI sounds, the distributor, the more-games link, the logos
-    and the credits' picture and fonts."""
+def check_cursors(tree, table):
+    """The cursor list: "default" first, "click" there, sizes and offsets
+    of two numbers, each cursor with a material."""
     problems = tree.problems
     cursors = tree.xml(paths.CURSOR_LIST)
     materials = read_resource_list(tree, paths.CURSOR_RESOURCES)
@@ -228,6 +229,11 @@ def check_shell(tree, table, text_ids, font_names):
         if texture not in table:
             problems.append(Problem("cursor-material", "%s: cursor %s has no material with a texture of the table"
                                     % (paths.CURSOR_LIST, cursor.tag)))
+
+
+def check_gui_sounds(tree):
+    """Every GUI sound the shell plays, each a WAVE or an Ogg file."""
+    problems = tree.problems
     sounds = tree.xml(paths.GUI_SOUNDS)
     for name in GUI_SOUND_NAMES:
         if sounds.find(name) is None:
@@ -238,12 +244,12 @@ def check_shell(tree, table, text_ids, font_names):
         if not (head[:4] == b"RIFF" and head[8:12] == b"WAVE") and head[:4] != b"OggS":
             problems.append(Problem("gui-sounds",
                                     "%s: %s: %r is not a sound file" % (paths.GUI_SOUNDS, sound.tag, file_name)))
-    distributor = tree.xml(paths.DISTRIBUTOR).find("distributor")
-    if distributor is None or not re.match(r"^[A-Za-z0-9_ -]{1,64}$", distributor.get("name", "")):
-        problems.append(Problem("distributor", "%s: no distributor name of 1 to 64 plain letters" % paths.DISTRIBUTOR))
-    if not tree.exists(paths.MORE_GAMES) or not re.search(rb"(?m)^URL=https?://\S+\r?$", tree.read(paths.MORE_GAMES)):
-        problems.append(Problem("more-games", "%s: no http or https URL line" % paths.MORE_GAMES))
 
+
+def check_logos(tree):
+    """The start-up logos, pictures or videos, at least one, and the small
+    logos' links."""
+    problems = tree.problems
     logos = 0
     for number in range(10):
         name = paths.big_logo(number)
@@ -270,6 +276,19 @@ def check_shell(tree, table, text_ids, font_names):
     if not logos:
         problems.append(Problem("logo-present", "no start-up logo under %s" % paths.LOGOS))
 
+
+def check_shell(tree, table, text_ids, font_names):
+    """Cursors, GUI sounds, the distributor, the more-games link, the logos
+    and the credits' picture and fonts."""
+    problems = tree.problems
+    check_cursors(tree, table)
+    check_gui_sounds(tree)
+    distributor = tree.xml(paths.DISTRIBUTOR).find("distributor")
+    if distributor is None or not re.match(r"^[A-Za-z0-9_ -]{1,64}$", distributor.get("name", "")):
+        problems.append(Problem("distributor", "%s: no distributor name of 1 to 64 plain letters" % paths.DISTRIBUTOR))
+    if not tree.exists(paths.MORE_GAMES) or not re.search(rb"(?m)^URL=https?://\S+\r?$", tree.read(paths.MORE_GAMES)):
+        problems.append(Problem("more-games", "%s: no http or https URL line" % paths.MORE_GAMES))
+    check_logos(tree)
     for text_id, text in text_ids.items():
         if re.match(r"^credits/block_[0-9]+/image$", text_id) and paths.data_path(paths.LOGOS, text) not in table:
             problems.append(Problem("credits-picture", "text %s: picture %s is not in the texture table"
@@ -408,15 +427,15 @@ def check_hud(tree, table, text_ids, font_names, resolver):
         if p.shader not in shaders:
             problems.append(Problem("hud-materials", "%s: the level's widgets draw %s, which is not listed"
                                     % (hud.HUD_RESOURCES, p.shader)))
-    for item in tree.xml(hud.SCORE_FILE):
+    for item in tree.xml(score_system.SCORE_FILE):
         if not item.get("name") or not (item.get("points") or "").isdigit():
-            problems.append(Problem("score-file", "%s: %s needs a name and its points" % (hud.SCORE_FILE, item.tag)))
-        if item.tag == "plate" and hud.PLATE_TEXT + (item.get("name") or "") not in text_ids:
+            problems.append(Problem("score-file", "%s: %s needs a name and its points" % (score_system.SCORE_FILE, item.tag)))
+        if item.tag == "plate" and score_system.PLATE_TEXT + (item.get("name") or "") not in text_ids:
             problems.append(Problem("score-file", "%s: the plate %s has no text %s"
-                                    % (hud.SCORE_FILE, item.get("name"), hud.PLATE_TEXT + (item.get("name") or ""))))
-    for setting in tree.xml(hud.SCORE_SETTINGS).iter("popup_displacement"):
+                                    % (score_system.SCORE_FILE, item.get("name"), score_system.PLATE_TEXT + (item.get("name") or ""))))
+    for setting in tree.xml(score_system.SCORE_SETTINGS).iter("popup_displacement"):
         if setting.get("value") is None:
-            problems.append(Problem("score-settings", "%s: popup_displacement needs its value" % hud.SCORE_SETTINGS))
+            problems.append(Problem("score-settings", "%s: popup_displacement needs its value" % score_system.SCORE_SETTINGS))
     for clip in (hud.PENALTY_VIDEO, hud.PENALTY_ALPHA_VIDEO):
         index = clip[:-len(".ogv")] + ".vkf"
         if not tree.exists(clip) or not tree.exists(index):

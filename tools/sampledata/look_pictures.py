@@ -1,0 +1,544 @@
+"""The pictures of the places' second looks (see looks.py): each drawn
+from the layer's first picture, or from nothing for the chapters' ends."""
+
+import numpy as np
+from draw import canvas, emoji, paint, things
+from layout import SCREEN
+from PIL import Image, ImageDraw
+from puzzles import colormap, galley
+
+
+def _alpha_box(picture):
+    return picture.getchannel("A").point(lambda a: 255 if a >= 128 else 0).getbbox()
+
+
+def _open_door(door):
+    """The door swung open into the lit room behind it: the doorway warm,
+    the leaf narrowed against its hinge side."""
+    x0, y0, x1, y1 = _alpha_box(door)
+    picture = canvas(*door.size)
+    shadow = door.crop((0, y1 - 2, door.width, door.height))
+    picture.alpha_composite(shadow, (0, y1 - 2))
+    draw = ImageDraw.Draw(picture)
+    for y in range(y0, y1):
+        t = (y - y0) / max(1, y1 - y0 - 1)
+        draw.line((x0, y, x1 - 1, y), fill=(int(250 - 60 * t), int(206 - 70 * t), int(120 - 50 * t), 255))
+    draw.rectangle((x0, y0, x1 - 1, y1 - 1), outline=(74, 44, 26, 255), width=4)
+    # The parlour's floor and a lamp's pool, seen through the doorway.
+    draw.polygon([(x0 + 4, y1 - 4), (x1 - 5, y1 - 4), (x1 - 5, y1 - (y1 - y0) // 5), (x0 + 4, y1 - (y1 - y0) // 4)],
+                 fill=(120, 74, 40, 255))
+    leaf = door.crop((x0, y0, x1, y1))
+    pixels = np.asarray(leaf, np.float64).copy()
+    pixels[:, :, :3] *= 0.7
+    leaf = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
+    narrow = leaf.resize((max(6, (x1 - x0) * 3 // 10), y1 - y0 + 8), Image.Resampling.BICUBIC)
+    picture.alpha_composite(emoji.hard_alpha(narrow), (x0 - 2, max(0, y0 - 4)))
+    return picture
+
+
+def _background_pixels(picture):
+    return np.asarray(picture.convert("RGB"), np.float64).copy()
+
+
+def _rgb_picture(pixels):
+    return Image.fromarray(np.clip(np.round(pixels), 0, 255).astype(np.uint8), "RGB")
+
+
+def _hidden_rows(picture):
+    """The background's rows above the screen (it stands on the screen's
+    bottom edge)."""
+    return picture.height - SCREEN[1]
+
+
+def _dark_loft(painted):
+    """The loft before its lamps are lit: dim, cold moonlight."""
+    pixels = _background_pixels(painted)
+    pixels = pixels * 0.42 + np.array([6, 10, 26], np.float64)
+    return _rgb_picture(pixels)
+
+
+def _lit_loft(painted):
+    """The loft lit: the lamp's warm pool brighter than before."""
+    pixels = _background_pixels(painted)
+    paint.light(pixels, (600, _hidden_rows(painted) + 300), 300, (80, 62, 28), 0.7)
+    return _rgb_picture(pixels)
+
+
+POND = (330, 420, 720, 520)  # the pond's water, screen rows down from the top
+
+
+def _low_pond(painted):
+    """The pond before its sluice and pipes are done: a muddy hollow with a
+    puddle in its deepest part."""
+    picture = painted.convert("RGB").copy()
+    top = _hidden_rows(painted)
+    draw = ImageDraw.Draw(picture)
+    x0, y0, x1, y1 = POND
+    draw.ellipse((x0 + 3, top + y0 + 3, x1 - 3, top + y1 - 3), fill=(78, 62, 42))
+    draw.ellipse((x0 + 40, top + y0 + 22, x1 - 40, top + y1 - 18), fill=(92, 74, 50))
+    cx, cy = (x0 + x1) // 2, top + (y0 + y1) // 2 + 20
+    draw.ellipse((cx - 80, cy - 16, cx + 80, cy + 16), fill=(40, 50, 60))
+    return picture
+
+
+def _full_pond(painted):
+    """The pond ready: full, with the moon's light on the water."""
+    pixels = _background_pixels(painted)
+    x0, y0, x1, y1 = POND
+    paint.light(pixels, ((x0 + x1) // 2, _hidden_rows(painted) + (y0 + y1) // 2), 120, (60, 80, 120), 0.8)
+    picture = _rgb_picture(pixels)
+    draw = ImageDraw.Draw(picture)
+    rng = np.random.default_rng(61)
+    top = _hidden_rows(painted)
+    for _ in range(40):
+        x = int(rng.integers(x0 + 60, x1 - 60))
+        y = top + int(rng.integers(y0 + 30, y1 - 30))
+        draw.line((x - 8, y, x + 8, y), fill=(200, 220, 240), width=2)
+    return picture
+
+
+def _fitted(holder, draw_thing):
+    """A holder on the telescope with its thing fitted: the thing drawn over
+    the holder's middle, a little smaller than it."""
+    w, h = holder.size
+    picture = holder.copy()
+    thing = draw_thing((w * 3 // 4, h * 3 // 4))
+    picture.alpha_composite(thing, ((w - thing.size[0]) // 2, (h - thing.size[1]) // 2))
+    return picture
+
+
+def _oiled(winch):
+    """The winch oiled: wet gleams on its rim and drops under its hub."""
+    w, h = winch.size
+    picture = winch.copy()
+    pixels = np.asarray(picture, np.float64).copy()
+    # The oil darkens and warms the wood.
+    solid = pixels[:, :, 3] > 0
+    pixels[solid, :3] = pixels[solid, :3] * 0.8 + np.array([40, 30, 0])
+    picture = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
+    draw = ImageDraw.Draw(picture)
+    x0, y0, x1, y1 = _alpha_box(winch)
+    draw.arc((x0 + 6, y0 + 6, x1 - 6, y1 - 6), 200, 250, fill=(255, 244, 200, 255), width=4)
+    draw.arc((x0 + 6, y0 + 6, x1 - 6, y1 - 6), 20, 60, fill=(255, 230, 160, 255), width=3)
+    cx = (x0 + x1) // 2
+    for k, dx in enumerate((-6, 3, 10)):
+        y = (y0 + y1) // 2 + 14 + k * 9
+        draw.ellipse((cx + dx - 3, y - 4, cx + dx + 3, y + 4), fill=(200, 150, 40, 255), outline=(120, 80, 20, 255))
+    return picture
+
+
+# The chart table's round top, as fractions of its picture (left, top,
+# right, bottom): the ellipse the table is drawn with and the star chart
+# lies on.
+CHART_TABLE_TOP = (0.04, 0.3, 0.96, 0.56)
+
+
+def _chart_on(table):
+    """The star chart spread on the table's top: a night-blue sheet with its
+    stars and their lines, seen flat from the room as the top is, inside
+    the top's rim."""
+    picture = table.copy()
+    w, h = table.size
+    left, top, right, bottom = (v * s for v, s in zip(CHART_TABLE_TOP, (w, h, w, h)))
+    cx, cy = (left + right) / 2, (top + bottom) / 2
+    # A quadrilateral inside the ellipse: its far edge shorter than its near one.
+    hw, hh = (right - left) * 0.3, (bottom - top) * 0.3
+    far, near = cy - hh, cy + hh
+    corners = [(cx - hw * 0.8, far), (cx + hw * 0.8, far), (cx + hw, near), (cx - hw, near)]
+    draw = ImageDraw.Draw(picture)
+    draw.polygon(corners, fill=(24, 36, 80, 255), outline=(220, 200, 150, 255))
+    rng = np.random.default_rng(7)
+    points = []
+    for _ in range(7):
+        v = float(rng.uniform(0.2, 0.8))
+        span = hw * (0.8 + 0.2 * v) * 0.8
+        points.append((cx + float(rng.uniform(-span, span)), far + v * (near - far)))
+    draw.line(points[:5], fill=(150, 170, 230, 255), width=1)
+    for x, y in points:
+        draw.ellipse((x - 1, y - 1, x + 1, y + 1), fill=(255, 246, 200, 255))
+    return picture
+
+
+def seal_hollows(w, h):
+    """The middles of the weather seal's four hollows, one for each token
+    (things.TOKEN_ELEMENTS), in its picture of w x h."""
+    return [(w / 2 + np.cos(k * np.pi / 2) * h / 4, h / 2 + np.sin(k * np.pi / 2) * h / 4) for k in range(4)]
+
+
+def _seal_tokens(seal):
+    """The weather seal shut, its four tokens laid in the dish's hollows."""
+    picture = seal.copy()
+    draw = ImageDraw.Draw(picture)
+    for (x, y), element in zip(seal_hollows(*seal.size), things.TOKEN_ELEMENTS):
+        draw.ellipse((x - 6, y - 6, x + 6, y + 6), fill=things.TOKEN_FACES[element] + (255,),
+                     outline=(70, 64, 58, 255))
+    return picture
+
+
+def _seal_open(seal):
+    """The weather seal open: its disc slid apart on the night sky, its four
+    tokens alight round the rim."""
+    w, h = seal.size
+    picture = seal.copy()
+    draw = ImageDraw.Draw(picture)
+    r = h // 2 - 10
+    cx, cy = w // 2, h // 2
+    draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(10, 14, 40, 255))
+    rng = np.random.default_rng(41)
+    for _ in range(18):
+        a, d = rng.uniform(0, 2 * np.pi), rng.uniform(0, r - 4)
+        x, y = cx + np.cos(a) * d, cy + np.sin(a) * d
+        draw.point((x, y), fill=(255, 250, 220, 255))
+    # The two halves, drawn back to the rim.
+    draw.chord((cx - r, cy - r, cx + r, cy + r), 100, 260, fill=(90, 110, 150, 255))
+    draw.chord((cx - r, cy - r, cx + r, cy + r), 280, 80, fill=(90, 110, 150, 255))
+    for k, colour in enumerate(((230, 230, 240), (250, 110, 60), (90, 160, 240), (130, 190, 80))):
+        a = k * np.pi / 2
+        x, y = cx + np.cos(a) * (r + 2), cy + np.sin(a) * (r + 2)
+        draw.ellipse((x - 7, y - 7, x + 7, y + 7), fill=colour + (255,), outline=(255, 255, 230, 255), width=2)
+    return picture
+
+
+def _path_open(path):
+    """The way to the pond open: the stones laid the whole way and lit."""
+    w, h = path.size
+    picture = path.copy()
+    draw = ImageDraw.Draw(picture)
+    for i, (x, y) in enumerate(((w * 0.12, h * 0.88), (w * 0.31, h * 0.65), (w * 0.51, h * 0.47),
+                                (w * 0.69, h * 0.3), (w * 0.86, h * 0.14))):
+        r = 13 - i * 2
+        draw.ellipse((x - 2 * r - 3, y - r - 3, x + 2 * r + 3, y + r + 3), fill=(250, 220, 140, 110))
+        draw.ellipse((x - 2 * r, y - r, x + 2 * r, y + r), fill=(190 - i * 10, 178 - i * 10, 150, 255),
+                     outline=(90, 80, 60, 255))
+    return picture
+
+
+def _sown(bed):
+    """Moon seeds in the fern's pot: pale sprouts at its rim."""
+    w, h = bed.size
+    picture = bed.copy()
+    draw = ImageDraw.Draw(picture)
+    for k, x in enumerate((w * 0.36, w * 0.5, w * 0.64)):
+        base = h * 0.74
+        top = base - h * (0.12 + 0.03 * (k % 2))
+        draw.line((x, base, x, top), fill=(190, 230, 150, 255), width=3)
+        draw.ellipse((x - 9, top - 4, x, top + 3), fill=(210, 240, 170, 255))
+        draw.ellipse((x, top - 4, x + 9, top + 3), fill=(210, 240, 170, 255))
+        draw.ellipse((x - 4, base - 3, x + 4, base + 3), fill=(235, 230, 190, 255), outline=(120, 110, 80, 255))
+    return picture
+
+
+def _watered(sown):
+    """The sown pot watered: drops on the leaves and the sprouts."""
+    picture = sown.copy()
+    draw = ImageDraw.Draw(picture)
+    w, h = picture.size
+    rng = np.random.default_rng(62)
+    for _ in range(14):
+        x, y = int(rng.integers(w // 5, w * 4 // 5)), int(rng.integers(h // 6, h * 3 // 4))
+        if picture.getpixel((x, y))[3] < 128:
+            continue
+        draw.ellipse((x - 3, y - 4, x + 3, y + 4), fill=(150, 200, 255, 255), outline=(240, 250, 255, 255))
+    return picture
+
+
+def _open_mailbox(closed, thing="\U0001F4EC"):
+    """The mailbox open, drawn as its shut look is: the thing fitted to the
+    same box, on the same soft shadow; the letter shows in it unless
+    `thing` is the empty box."""
+    w, h = closed.size
+    picture = canvas(w, h)
+    ImageDraw.Draw(picture).ellipse((w // 4, h - 10, w * 3 // 4, h - 2), fill=(0, 0, 0, 70))
+    thing = emoji.thing(thing, (min(w, 2 * h) * 7 // 8, h * 7 // 8))
+    picture.alpha_composite(thing, ((w - thing.width) // 2, (h - thing.height) // 2))
+    return picture
+
+
+def _untied(knot):
+    """The knot untied: its rope hanging loose in two falls from a peg, in
+    the knot's own colour."""
+    w, h = knot.size
+    pixels = np.asarray(knot, np.float64)
+    solid = pixels[:, :, 3] > 128
+    rope = tuple(int(c) for c in pixels[solid, :3].mean(axis=0)) if solid.any() else (200, 170, 110)
+    dark = tuple(c // 2 for c in rope)
+    big = canvas(w * 2, h * 2)
+    draw = ImageDraw.Draw(big)
+    peg = (w, h // 4)
+    draw.ellipse((peg[0] - 12, peg[1] - 12, peg[0] + 12, peg[1] + 12), fill=(110, 80, 50, 255),
+                 outline=(60, 40, 20, 255), width=3)
+    for side in (-1, 1):
+        points = [(peg[0] + side * (8 + 10 * k + 6 * np.sin(k)), peg[1] + 10 + k * (h * 2 - h // 2) // 8)
+                  for k in range(8)]
+        draw.line(points, fill=dark + (255,), width=22, joint="curve")
+        draw.line(points, fill=rope + (255,), width=14, joint="curve")
+        x, y = points[-1]
+        draw.ellipse((x - 10, y - 10, x + 10, y + 10), fill=rope + (255,), outline=dark + (255,), width=3)
+    return emoji.hard_alpha(big.resize((w, h), Image.Resampling.LANCZOS))
+
+
+def _open_cabinet(cabinet):
+    """The tool cabinet unlocked: its doors parted on the dark inside where
+    the chips glint, and its two padlocks lying open at its feet."""
+    w, h = cabinet.size
+    picture = cabinet.copy()
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle((w * 0.4, h * 0.34, w * 0.6, h * 0.86), fill=(34, 20, 10, 255), outline=(58, 34, 18, 255), width=3)
+    for y in (0.46, 0.58, 0.7):
+        draw.ellipse((w * 0.46, h * y, w * 0.54, h * (y + 0.06)), fill=paint.BRASS + (255,))
+    for x in (0.03, 0.83):
+        draw.rounded_rectangle((w * x, h * 0.86, w * (x + 0.12), h * 0.96), 3, fill=paint.BRASS + (255,),
+                               outline=paint.BRASS_DARK + (255,), width=2)
+        # The shackle sprung up and turned aside.
+        draw.arc((w * (x + 0.04), h * 0.76, w * (x + 0.14), h * 0.9), 180, 330, fill=(170, 170, 178, 255), width=4)
+    return picture
+
+
+def _tipped(scales):
+    """The scales tipped until the weights are sorted: the beam and its pans
+    turned about the pivot on the pillar's top, the pillar and its foot
+    left standing."""
+    w, h = scales.size
+    pixels = np.asarray(scales).copy()
+    ys, xs = np.mgrid[0:h, 0:w]
+    beam = (ys < h * 0.3) | (((xs < w * 0.38) | (xs > w * 0.62)) & (ys < h * 0.8))
+    moving = pixels.copy()
+    moving[~beam] = 0
+    pixels[beam] = 0
+    picture = Image.fromarray(pixels, "RGBA")
+    picture.alpha_composite(Image.fromarray(moving, "RGBA").rotate(8, resample=Image.Resampling.BICUBIC,
+                                                                   center=(w / 2, h * 0.17)))
+    return picture
+
+
+def _laid_mosaic(mat):
+    """The porch mosaic laid: its tiles brighter, the dark joints between
+    them and its edge pale gold. The fire token it gives goes straight to
+    the bar, so nothing of it is left on the mosaic."""
+    pixels = np.asarray(mat, np.float64).copy()
+    shown = pixels[:, :, 3] >= 128
+    joints = shown & (pixels[:, :, :3].max(axis=2) < 90)
+    pixels[shown, :3] *= 1.15
+    pixels[joints, :3] = GOLD_JOINT
+    picture = Image.fromarray(np.clip(np.round(pixels), 0, 255).astype(np.uint8), "RGBA")
+    draw = ImageDraw.Draw(picture)
+    rows = [y for y in range(mat.height) if shown[y].any()]
+    if rows:
+        top, bottom = rows[0], rows[-1]
+        ends = [np.flatnonzero(shown[y]) for y in (top, bottom)]
+        draw.polygon([(ends[0][0], top), (ends[0][-1], top), (ends[1][-1], bottom), (ends[1][0], bottom)],
+                     outline=GOLD_JOINT + (255,), width=3)
+    return picture
+
+
+def _chalked_star(floor):
+    """The floor's chalk star drawn: its lines gone over in the three
+    chalks' colours, thick."""
+    w, h = floor.size
+    picture = floor.copy()
+    draw = ImageDraw.Draw(picture)
+    star = [(w / 2 + (h / 3) * 1.4 * np.cos(a) * (1 if k % 2 == 0 else 0.45),
+             h / 2 + (h / 3) * np.sin(a) * (1 if k % 2 == 0 else 0.45))
+            for k, a in enumerate(np.linspace(-np.pi / 2, 1.5 * np.pi, 11)[:10])]
+    for k in range(len(star)):
+        colour = ((230, 70, 60), (80, 200, 90), (80, 130, 240))[k % 3]
+        draw.line((star[k], star[(k + 1) % len(star)]), fill=colour + (255,), width=5)
+    return picture
+
+
+def _four_colours(neighbours):
+    """A colour (0..3) for each region, no two neighbours alike."""
+    colours = {}
+
+    def fill(part):
+        if part > len(neighbours):
+            return True
+        for colour in range(4):
+            if all(colours.get(other) != colour for other in neighbours[part - 1]):
+                colours[part] = colour
+                if fill(part + 1):
+                    return True
+        colours.pop(part, None)
+        return False
+    fill(1)
+    return colours
+
+
+def _coloured_chart(frame):
+    """The sky chart coloured: its sheet shows the thirty regions in the
+    four colours, as the close-up left them, the stars over them."""
+    w, h = frame.size
+    picture = frame.copy()
+    regions = colormap.regions()
+    colours = _four_colours(colormap.NEIGHBOURS)
+    table = np.zeros((len(colormap.NEIGHBOURS) + 1, 4), np.uint8)
+    for part, colour in colours.items():
+        table[part] = colormap.COLOURS[colour][1] + (230,)
+    # The chart's sheet, inside its rolled ends (the frame's own proportions).
+    box = (int(w * 0.16), int(h * 0.2), int(w * 0.84), int(h * 0.8))
+    sheet = Image.fromarray(table[regions], "RGBA").resize((box[2] - box[0], box[3] - box[1]),
+                                                            Image.Resampling.NEAREST)
+    picture.alpha_composite(sheet, box[:2])
+    draw = ImageDraw.Draw(picture)
+    rng = np.random.default_rng(9)
+    for _ in range(12):
+        x, y = int(rng.integers(box[0] + 3, box[2] - 3)), int(rng.integers(box[1] + 3, box[3] - 3))
+        draw.ellipse((x - 1, y - 1, x + 1, y + 1), fill=(255, 250, 225, 255))
+    return picture
+
+
+def _shut_drawer(chest):
+    """The ring drawer done: the drawer pushed home, the chest's front whole,
+    and its three rings set out in a row on the lid, glinting."""
+    w, h = chest.size
+    picture = chest.copy()
+    draw = ImageDraw.Draw(picture)
+    wood, dark, light = (120, 54, 40, 255), (60, 24, 18, 255), (164, 84, 60, 255)
+    # Where the drawer stood out, the chest's front again, and the drawer's
+    # face flush with it.
+    draw.rectangle((w * 0.2, h * 0.42, w * 0.8, h * 0.72), fill=wood, outline=dark, width=4)
+    draw.rectangle((w * 0.3, h * 0.5, w * 0.7, h * 0.66), fill=light, outline=dark, width=3)
+    draw.ellipse((w * 0.46, h * 0.54, w * 0.54, h * 0.62), fill=paint.BRASS + (255,), outline=paint.BRASS_DARK + (255,),
+                 width=2)
+    for x, gem in ((0.34, (80, 160, 240)), (0.5, (240, 240, 250)), (0.66, (60, 200, 110))):
+        draw.ellipse((w * (x - 0.07), h * 0.06, w * (x + 0.07), h * 0.2), fill=(255, 236, 150, 90))
+        draw.ellipse((w * (x - 0.05), h * 0.08, w * (x + 0.05), h * 0.18), outline=(240, 200, 80, 255), width=4)
+        draw.ellipse((w * (x - 0.025), h * 0.05, w * (x + 0.025), h * 0.1), fill=gem + (255,),
+                     outline=(250, 250, 255, 255), width=1)
+    return picture
+
+
+def _tokens_home(board):
+    """The island map with its tokens home: the paths gone over in gold and
+    five tokens, each a disc of its colour, round the island's rim."""
+    w, h = board.size
+    picture = board.copy()
+    draw = ImageDraw.Draw(picture)
+    for a, b in (((0.36, 0.36), (0.5, 0.34)), ((0.5, 0.34), (0.64, 0.4)), ((0.5, 0.34), (0.52, 0.26))):
+        draw.line((w * a[0], h * a[1], w * b[0], h * b[1]), fill=(255, 214, 90, 255), width=4)
+    spots = ((0.3, 0.3), (0.46, 0.2), (0.68, 0.26), (0.7, 0.44), (0.38, 0.46))
+    for (x, y), (_, _, _, colour) in zip(spots, galley.CHIPS):
+        draw.ellipse((w * x - 7, h * y - 7, w * x + 7, h * y + 7), fill=colour + (255,),
+                     outline=(255, 250, 225, 255), width=2)
+    return picture
+
+
+def _beetle_going(spot):
+    """The beetle on its way out: half its size at the spot's right edge,
+    a dotted track behind it across where it sat."""
+    w, h = spot.size
+    picture = canvas(w, h)
+    draw = ImageDraw.Draw(picture)
+    for k in range(9):
+        x, y = w * (0.12 + 0.07 * k), h * (0.78 - 0.025 * k + 0.03 * (k % 2))
+        draw.ellipse((x - 2, y - 2, x + 2, y + 2), fill=(70, 52, 30, 220))
+    small = spot.resize((w // 2, h // 2), Image.Resampling.LANCZOS).rotate(-30, resample=Image.Resampling.BICUBIC)
+    picture.alpha_composite(emoji.hard_alpha(small), (w - w // 2, h // 4))
+    return picture
+
+
+GOLD_JOINT = (255, 236, 170)
+WATER = (60, 110, 190, 255)
+FOAM = (220, 236, 255, 255)
+
+
+def _running_tap(standpipe):
+    """The standpipe's tap running: a stream from its spout into the trough,
+    the trough brimming (the standpipe's own proportions)."""
+    w, h = standpipe.size
+    picture = standpipe.copy()
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle((w * 0.69, h * 0.4, w * 0.75, h * 0.7), fill=WATER)
+    draw.line((w * 0.71, h * 0.42, w * 0.71, h * 0.68), fill=FOAM, width=1)
+    draw.rectangle((w * 0.55, h * 0.68, w * 0.91, h * 0.74), fill=WATER)
+    for x in (0.62, 0.8):
+        draw.arc((w * (x - 0.06), h * 0.66, w * (x + 0.06), h * 0.71), 200, 340, fill=FOAM, width=1)
+    return picture
+
+
+def _raised_gate(sluice):
+    """The sluice's gate wound up on its beam: the planks shortened to their
+    upper part and the water rushing through beneath, white where it falls
+    (the gate's own proportions)."""
+    w, h = sluice.size
+    picture = sluice.copy()
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle((w * 0.27, h * 0.52, w * 0.73, h * 0.94), fill=WATER)
+    for k in range(4):
+        y = h * (0.6 + 0.08 * k)
+        draw.line((w * 0.3, y, w * 0.7, y + h * 0.02), fill=FOAM, width=2)
+    draw.rectangle((w * 0.27, h * 0.48, w * 0.73, h * 0.52), fill=(66, 44, 22, 255))
+    return picture
+
+
+def _filled_basket(basket):
+    """The basket with its pebbles heaped in it."""
+    picture = basket.copy()
+    x0, y0, x1, y1 = _alpha_box(basket)
+    draw = ImageDraw.Draw(picture)
+    rng = np.random.default_rng(64)
+    width = x1 - x0
+    # Inside the rim, below the handles: the heap's top row first, so the
+    # lower stones lie in front.
+    for k in range(22):
+        cx = x0 + width * (0.2 + 0.6 * rng.random())
+        cy = y0 + (y1 - y0) * (0.2 + 0.08 * k / 21)
+        r = width * (0.05 + 0.025 * rng.random())
+        shade = int(rng.integers(120, 190))
+        draw.ellipse((cx - r * 1.3, cy - r, cx + r * 1.3, cy + r), fill=(shade, shade - 6, shade - 14, 255),
+                     outline=(70, 66, 60, 255), width=1)
+    return picture
+
+
+def _awake_totem(totem):
+    """The totem woken: a warm glow round it, which fades to nothing, and
+    its stone warmed."""
+    w, h = totem.size
+    pixels = np.asarray(totem, np.float64).copy()
+    # The stone only, not its shadow on the grass.
+    solid = pixels[:, :, 3] > 128
+    pixels[solid, :3] = pixels[solid, :3] * 0.85 + np.array([50, 36, 6])
+    warmed = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
+    ys, xs = np.mgrid[0:h, 0:w]
+    fall = np.clip(1.0 - np.hypot(xs - w / 2, ys - h * 0.45) / (min(w, h) * 0.5), 0.0, 1.0)
+    glow = np.zeros((h, w, 4), np.uint8)
+    glow[..., :3] = (255, 214, 120)
+    glow[..., 3] = (fall * 230).astype(np.uint8)
+    picture = Image.fromarray(glow, "RGBA")
+    picture.alpha_composite(warmed)
+    return picture
+
+
+def _night_flower(size):
+    """The night flower open on the fern: pale petals round a gold heart, in
+    a faint glow."""
+    w, h = size
+    picture = canvas(w, h)
+    # The glow fades out to nothing, so it has no edge; the flower sits in
+    # the lower half, which stands where the fern's fronds end.
+    flower = emoji.thing("\U0001F33C", (w // 2, h // 2), colour=(240, 244, 255), amount=0.8)
+    cx, cy = w / 2, h * 0.7
+    ys, xs = np.mgrid[0:h, 0:w]
+    fall = np.clip(1.0 - np.hypot(xs - cx, ys - cy) / (w * 0.45), 0.0, 1.0) ** 2
+    glow = np.zeros((h, w, 4), np.uint8)
+    glow[..., :3] = (220, 230, 255)
+    glow[..., 3] = (fall * 90).astype(np.uint8)
+    picture.alpha_composite(Image.fromarray(glow, "RGBA"))
+    picture.alpha_composite(flower, ((w - flower.width) // 2, int(cy - flower.height / 2)))
+    return picture
+
+
+def _comet(size):
+    """The comet: its head bright, its tail trailing up the way it came."""
+    w, h = size
+    picture = canvas(w, h)
+    draw = ImageDraw.Draw(picture)
+    hx, hy, head = w * 0.74, h * 0.86, min(w, h) * 0.15
+    for k in range(40):
+        t = k / 39
+        x, y = w * 0.18 + (hx - w * 0.18) * t, h * 0.06 + (hy - h * 0.06) * t
+        r = 1.5 + (head - 1.5) * t
+        draw.ellipse((x - r, y - r, x + r, y + r), fill=(150, 190, 255, int(40 + 150 * t)))
+    draw.ellipse((hx - head, hy - head, hx + head, hy + head), fill=(255, 250, 225, 255), outline=(190, 220, 255, 255),
+                 width=2)
+    return picture
