@@ -101,8 +101,8 @@ COMMENT_TEXTS = {
                                                                 "frame on the writing desk.",
     "gameplay/comments/item_misuse/weather_tokens/open_seal/c1": "The tokens go in the dish below the seal: look "
                                                                 "closer at the seal to lay them there.",
-    "gameplay/comments/item_misuse/sluice_wheel/open_sluice/c1": "The wheel fits the axle behind the sluice gate: "
-                                                                 "look closer at the gate.",
+    "gameplay/comments/item_misuse/sluice_wheel/open_sluice/c1": "The wheel goes on the axle behind the sluice gate: "
+                                                                 "look closer at the gate to fit it there.",
     "gameplay/comments/item_misuse/watering_can/open_pipes/c1": "The can is filled already: it is for the flower "
                                                                 "bed, once the seeds are in.",
     "gameplay/comments/item_misuse/oil_can/hatch_shut/c1": "The hatch is bolted, not rusted: oil will not open it.",

@@ -708,7 +708,7 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
          L"done."},
         {"qk_pond", "watering_can", "flower_bed", L"Seeds first: the bare bed has nothing to water yet."},
         {"qk_pond", "sluice_wheel", "open_sluice",
-         L"The wheel fits the axle behind the sluice gate: look closer at the gate."},
+         L"The wheel goes on the axle behind the sluice gate: look closer at the gate to fit it there."},
         // The lens brought to the telescope's body is told of the wide ring
         // at its raised end, by the body or by the eyepiece's socket it is near.
         {"jx_dome", "lens", "telescope", L"the wide brass ring at the telescope's raised end"},
