@@ -122,9 +122,8 @@ void GameLogic::UpdateHoAlternative() {
             QuestEngine::Group* group = single ? groups->GetFirstOpenGroup() : ui.PickRandomOpenGroup();
             if (group) {
                 for (const auto& object : group->GetItems()) {
-                    if (object->found) continue;
+                    if (!search_.MarkFound(*object)) continue;
                     CollectForAlternative(*object);
-                    object->found = true;
                     if (single) break;
                 }
             }
@@ -160,7 +159,7 @@ void GameLogic::CollectForAlternative(const QuestEngine::Item& object) {
     SceneTools::SceneLayer* layer = nullptr;
     if (!places_->FindLayerScene(object.layerFullName, scene, layer)) return;
     scene->PlayAnimationOnLayer(kAlternativeCollectAnimation, object.layerFullName);
-    places_->MarkCollected(object.layerFullName, places_->GetSceneName(scene));
+    places_->Collect(object.layerFullName, scene);
 }
 
 }  // namespace TheGame

@@ -114,22 +114,18 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
     bool wrong = false;
     bool close = false;
     QuestEngine::Item* item = nullptr;
-    GroupTitle* title = nullptr;
+    QuestEngine::Group* group = nullptr;
     if (top) {
         Kestrix::LogMessageText(Kestrix::ToWide(top->GetPath()));
         close = top->GetPath().find("close_button/selection") != std::string::npos ||
                 top->GetPath().find("/tarquell") != std::string::npos;
         if (QuestEngine::GroupManager* groups = level.search.GetGroups()) {
-            QuestEngine::Group* group = groups->FindGroupOfItem(top->GetName());
-            title = group && hud.GetItemList() ? hud.GetItemList()->FindTitle(group) : nullptr;
+            group = groups->FindGroupOfItem(top->GetName());
             item = groups->FindItem(top->GetName());
         }
     }
-    if (item && title) {
-        if (!item->found) {
-            item->found = true;
-            CollectHiddenObject(level, top, &scene);
-        }
+    if (item && TitleOf(group)) {
+        if (level.search.MarkFound(*item)) Collect(level, group, top->GetPath(), &scene, top, false);
     } else if (!close) {
         const GUIGameCursor* cursor = level.parts.cursor;
         const std::string cursorName = cursor ? cursor->GetCursorName() : level.frame.cursorName;
@@ -179,7 +175,7 @@ void GameLogicSteps::HandleEmptyHandedClick(LevelContext& level, SceneTools::Sce
     }
     top.SetEnabled(false);
     level.search.ForgetClicks();
-    level.places.MarkCollected(top.GetPath(), level.places.GetSceneName(&scene));
+    level.places.Collect(top.GetPath(), &scene);
     if (level.hints) level.hints->OnItemCollected(pick);
 }
 

@@ -129,7 +129,7 @@ void GameLogicSteps::ProcessGiveItemPopUp(LevelContext& level) {
         bar.CollectItem(name);
         bar.ShowGiveItemPopUp();
         if (level.parts.sounds) level.parts.sounds->Play("sounds/show_give_item_pop_up");
-        level.places.MarkCollected(name, level.places.GetPlaceName());
+        level.places.Collect(name, nullptr);
         if (level.hints) level.hints->OnItemCollected(name);
         vars.ClearSlot(VarCollectPosition);
         vars.ClearSlot(VarCollectItem);

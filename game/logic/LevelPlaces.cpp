@@ -80,8 +80,8 @@ std::string CollectedName(const std::string& layerPath, const std::string& scene
 
 }  // namespace
 
-void LevelPlaces::MarkCollected(const std::string& layerPath, const std::string& sceneName) {
-    const std::string name = CollectedName(layerPath, sceneName);
+void LevelPlaces::Collect(const std::string& layerPath, const SceneTools::ScenePlayer* scene) {
+    const std::string name = CollectedName(layerPath, GetSceneName(scene));
     if (variables_.GetVar(name).empty()) variables_.SetVar(name, "1");
 }
 
@@ -117,6 +117,7 @@ void LevelPlaces::HideCollected(const SceneTools::ScenePlayer& scene, const std:
 }
 
 std::string LevelPlaces::GetSceneName(const SceneTools::ScenePlayer* scene) const {
+    if (!scene) return placeName_;
     const std::string name = GetCloseUps().GetSubscreenNameOfScene(scene);
     return name.empty() ? placeName_ : name;
 }

@@ -2,6 +2,7 @@
 
 #include "questengine/hints/HiddenObjectsHintManager.h"
 #include "questengine/objects/GroupManager.h"
+#include "questengine/objects/Item.h"
 #include "questengine/objects/RapidClickManager.h"
 
 namespace TheGame {
@@ -23,6 +24,12 @@ void LevelSearch::LoadRapidClicks(std::unique_ptr<QuestEngine::RapidClickManager
 
 void LevelSearch::ForgetClicks() {
     if (rapidClicks_) rapidClicks_->clickTimes.clear();
+}
+
+bool LevelSearch::MarkFound(QuestEngine::Item& object) {
+    if (object.found) return false;
+    object.found = true;
+    return true;
 }
 
 void LevelSearch::ReleaseRapidClicks() { rapidClicks_.reset(); }

@@ -9,6 +9,7 @@
 namespace QuestEngine {
 class GroupManager;
 class HiddenObjectsHintManager;
+class Item;
 class RapidClickManager;
 }  // namespace QuestEngine
 
@@ -39,6 +40,10 @@ public:
     QuestEngine::RapidClickManager* GetRapidClicks() const { return rapidClicks_.get(); }
     // The clicks counted so far no longer count towards a penalty.
     void ForgetClicks();
+    // The player has found the object: true the first time, false when it
+    // was found before. The only place an object becomes found; the groups
+    // save it with the place.
+    bool MarkFound(QuestEngine::Item& object);
 
     // The teardown, each at its own point among the level's other pieces.
     void ReleaseRapidClicks();
