@@ -393,6 +393,7 @@ void GameLogic::CreateContext() {
                                     *miniGames,
                                     *videoManager,
                                     books_,
+                                    hoAlternative,
                                     hud_,
                                     hintSystem,
                                     layerWindows[HintArrowsWindow].get(),

@@ -167,6 +167,9 @@ private:
     void UpdateVolumes(bool lowered);
     void UpdateScenePermission(bool clickSpent);
     bool MayPlayerAct() const;
+    // A window stands over the current scene: the pause, the give-item
+    // pop-up, a dialog, a book, the map or the mahjong board.
+    bool IsSceneCovered() const;
     bool MayClickLeft() const;
     // Saves everything the player keeps and releases the level, part by part.
     void TearDown();

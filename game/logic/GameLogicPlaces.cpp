@@ -110,7 +110,7 @@ void GameLogic::UpdateGlints() {
 }
 
 void GameLogic::UpdateHoAlternative() {
-    if (hoAlternative) hoAlternative->Refresh(frame_.paused || frame_.open.Book() || frame_.open.map, frame_.input);
+    if (hoAlternative) hoAlternative->Refresh(frame_.paused || books_.IsBookOpen() || books_.IsMapOpen(), frame_.input);
     UIBase& ui = *hud_.GetUI();
     QuestEngine::GroupManager* groups = search_.GetGroups();
     if (!ui.HasGroupList() || !groups) return;

@@ -275,9 +275,9 @@ void GameLogicSteps::HandleRightClick(LevelContext& level) {
     conditions.openInventoryRequested = vars.IsSet(VarOpenInventory);
     conditions.sceneLocked = vars.IsSet(VarLockScene);
     conditions.hideUi = vars.IsSet(VarHideUi);
-    conditions.diaryOpen = level.frame.open.diary;
-    conditions.artefactBookOpen = level.frame.open.artefactBook;
-    conditions.travelMapOpen = level.frame.open.map;
+    conditions.diaryOpen = level.books.IsDiaryOpen();
+    conditions.artefactBookOpen = level.books.IsArtefactBookOpen();
+    conditions.travelMapOpen = level.books.IsMapOpen();
     conditions.hintArrowsShowing = arrows_.IsShowing();
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
     conditions.skippableMiniGameOpen = game && game->IsSkipAllowed();
@@ -301,13 +301,13 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
         } else {
             name = hud.GetCursorName();
         }
-    } else if (level.frame.open.diary) {
+    } else if (level.books.IsDiaryOpen()) {
         name = level.books.GetDiary()->GetScene().GetCursorName();
-    } else if (level.frame.open.artefactBook) {
+    } else if (level.books.IsArtefactBookOpen()) {
         name = level.books.GetArtefactBook()->GetCursorName();
-    } else if (level.frame.open.map) {
+    } else if (level.books.IsMapOpen()) {
         name = level.books.GetMap()->GetScene().GetCursorName();
-    } else if (level.frame.open.alternative) {
+    } else if (level.alternative.get()) {
         // The alternative draws its own pointer.
     } else if (game && game->HasOwnCursor()) {
         if (!game->GetCursorName().empty()) {
@@ -341,7 +341,7 @@ void GameLogicSteps::ProcessRapidClicks(LevelContext& level) {
     context.manager = level.search.GetRapidClicks();
     context.paused = level.frame.paused;
     context.blocked = bar_.GetActiveSlot() || level.hud.GetBar()->IsGiveItemPopUpOpen() ||
-                      level.frame.open.diary || level.frame.open.artefactBook || level.frame.open.alternative;
+                      level.books.IsDiaryOpen() || level.books.IsArtefactBookOpen() || level.alternative.get();
     context.penaltyEnabled = level.difficulty.rapidClickPenalty;
     context.textTool = level.parts.textTool;
     context.comments = hud.GetCommentBox();
@@ -355,8 +355,9 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     GameLogicVariableManager& vars = level.requests;
     const bool dialog = IsDialogRunning(level);
     const bool popUp = level.hud.GetBar()->IsGiveItemPopUpOpen();
-    hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog && !level.frame.open.diary &&
-                         !level.frame.open.artefactBook && !level.frame.open.map && !vars.IsSet(VarDisableHint) && !popUp);
+    hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog &&
+                         !level.books.IsDiaryOpen() && !level.books.IsArtefactBookOpen() && !level.books.IsMapOpen() &&
+                         !vars.IsSet(VarDisableHint) && !popUp);
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
     // Outside a hidden-object place, a puzzle being played that allows a
     // skip turns the hint button into its skip and shows its rules; a
@@ -404,16 +405,16 @@ void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
     QuestEngine::Diary* diary = level.books.GetDiary();
     const bool free = !IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
                       !level.hud.GetBar()->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot();
-    hud.SetDiaryButtonEnabled(free && !level.frame.open.artefactBook && !vars.IsSet(VarDisableDiary) && !level.frame.paused);
+    hud.SetDiaryButtonEnabled(free && !level.books.IsArtefactBookOpen() && !vars.IsSet(VarDisableDiary) &&
+                              !level.frame.paused);
     if (diary) {
         const bool overHud = hud.GetScene() && hud.GetScene()->GetLayerContainer()->IsAnyHovered();
-        if (!level.frame.open.diary) {
+        if (!level.books.IsDiaryOpen()) {
             if (hud.IsDiaryButtonPushed()) diary->Open();
-        } else if ((diary->IsCloseRequested() && !overHud) || hud.IsDiaryButtonPushed() || level.frame.open.map) {
+        } else if ((diary->IsCloseRequested() && !overHud) || hud.IsDiaryButtonPushed() || level.books.IsMapOpen()) {
             diary->Close();
         }
     }
-    level.frame.open = level.books.AskOpen(level.frame.open.alternative);
 }
 
 void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
@@ -422,10 +423,10 @@ void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     QuestEngine::Diary* book = level.books.GetArtefactBook();
     hud.SetArtefactButtonEnabled(!IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
                                  !level.hud.GetBar()->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
-                                 !level.frame.open.diary && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
-                                 !level.frame.open.map);
+                                 !level.books.IsDiaryOpen() && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
+                                 !level.books.IsMapOpen());
     if (!book) return;
-    if (!level.frame.open.artefactBook) {
+    if (!level.books.IsArtefactBookOpen()) {
         if (hud.IsArtefactButtonPushed() || vars.IsSet(VarUiOpenArtefact)) {
             vars.ClearSlot(VarUiOpenArtefact);
             book->Open();
@@ -433,19 +434,18 @@ void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     } else if (book->IsCloseRequested() || hud.IsArtefactButtonPushed()) {
         book->Close();
     }
-    level.frame.open = level.books.AskOpen(level.frame.open.alternative);
     book->GetScene().GetLayerContainer()->SetAcceptsInput(!vars.IsSet(VarLockArtefactScene));
 }
 
 void GameLogicSteps::NoteBooksSeenByHud(LevelContext& level) {
-    level.frame.booksSeenByHud = {level.frame.open.diary, level.frame.open.map};
+    level.frame.booksSeenByHud = {level.books.IsDiaryOpen(), level.books.IsMapOpen()};
 }
 
 void GameLogicSteps::UpdateTravelMap(LevelContext& level) {
     QuestEngine::TravelMap& map = *level.books.GetMap();
     const std::string clickOnMap = level.variables.GetVar(ScriptNames::kClickOnMap);
-    if (level.frame.open.map) {
-        if (map.IsClosePressed() || !clickOnMap.empty() || level.frame.open.diary) map.Close();
+    if (level.books.IsMapOpen()) {
+        if (map.IsClosePressed() || !clickOnMap.empty() || level.books.IsDiaryOpen()) map.Close();
     } else if (!clickOnMap.empty() && !level.requests.IsSet(VarLockScene)) {
         map.Open();
     }
@@ -466,7 +466,6 @@ void GameLogicSteps::UpdateTravelMap(LevelContext& level) {
         }
         level.variables.SetVar(ScriptNames::kMapGoToPlace, "");
     }
-    level.frame.open = level.books.AskOpen(level.frame.open.alternative);
 }
 
 }  // namespace TheGame

@@ -90,7 +90,7 @@ void ShowAlternativeHint(LevelContext& level, UI& hud, QuestEngine::HoAlternativ
 }
 
 void ShowHiddenObjectHint(LevelContext& level, UI& hud) {
-    if (QuestEngine::HoAlternativeMinigame* alternative = level.frame.open.alternative)
+    if (QuestEngine::HoAlternativeMinigame* alternative = level.alternative.get())
         return ShowAlternativeHint(level, hud, *alternative);
     const QuestEngine::HiddenObjectsHintManager* manager = level.search.GetHints();
     if (!manager || !level.frame.currentScene) return;

@@ -78,7 +78,7 @@ void GameLogicSteps::ProcessDialogs(LevelContext& level) {
             vars.ClearSlot(VarStartDialog);
             vars.ClearSlot(VarStartDialogModal);
             // Under an open book or the map the music stays at the book's level.
-            const bool lowered = level.frame.open.Book() || level.frame.open.map;
+            const bool lowered = level.books.IsBookOpen() || level.books.IsMapOpen();
             FadeDialogVolumes(level, lowered ? GameLogic::kLoweredVolume : 1.0f, 1.0f);
             dialogRunning = false;
             Kestrix::LogMessageText(L"Stopping dialog " + Kestrix::ToWide(dialog->GetListName()));

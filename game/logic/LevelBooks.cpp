@@ -17,14 +17,11 @@ void LevelBooks::Load(std::unique_ptr<QuestEngine::Diary> diary, std::unique_ptr
     travelMap_ = std::move(map);
 }
 
-LevelOpen LevelBooks::AskOpen(QuestEngine::HoAlternativeMinigame* alternative) const {
-    LevelOpen open;
-    open.diary = diary_ && diary_->IsOpen();
-    open.artefactBook = artefactBook_ && artefactBook_->IsOpen();
-    open.map = travelMap_ && travelMap_->IsOpen();
-    open.alternative = alternative;
-    return open;
-}
+bool LevelBooks::IsDiaryOpen() const { return diary_ && diary_->IsOpen(); }
+
+bool LevelBooks::IsArtefactBookOpen() const { return artefactBook_ && artefactBook_->IsOpen(); }
+
+bool LevelBooks::IsMapOpen() const { return travelMap_ && travelMap_->IsOpen(); }
 
 void LevelBooks::Update(bool paused, const Kestrix::FrameInput& input) {
     diary_->Update(paused, input);
