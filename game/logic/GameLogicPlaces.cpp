@@ -85,7 +85,7 @@ void GameLogic::CloseSubscreen() {
 
 void GameLogic::GoToPlace(const std::string& place) {
     if (!parts_.levels) Kestrix::LogAbort(L"(GameLogic::GoToPlace): The level has no level manager");
-    places_->GetCloseUps().CloseAll();
+    places_->CloseCloseUps();
     parts_.profile->SetCurrentLocation(parts_.levels->FindLevelByPlace(place));
     SetState(StateFinished);
     gameOver = false;

@@ -119,10 +119,7 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
         Kestrix::LogMessageText(Kestrix::ToWide(top->GetPath()));
         close = top->GetPath().find("close_button/selection") != std::string::npos ||
                 top->GetPath().find("/tarquell") != std::string::npos;
-        if (QuestEngine::GroupManager* groups = level.search.GetGroups()) {
-            group = groups->FindGroupOfItem(top->GetName());
-            item = groups->FindItem(top->GetName());
-        }
+        item = level.search.FindObject(top->GetName(), group);
     }
     if (item && TitleOf(group)) {
         if (level.search.MarkFound(*item)) Collect(level, group, top->GetPath(), &scene, top, false);
@@ -133,9 +130,8 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
                 !hud.IsBusy();
     }
     if (!wrong) return;
-    const bool penalty = level.hud.GetUI()->IsPenaltyPlaying();
-    if (!level.frame.hovered.noRapidClicks && !penalty) {
-        if (QuestEngine::RapidClickManager* clicks = level.search.GetRapidClicks()) clicks->RegisterClick();
+    if (!level.frame.hovered.noRapidClicks && !hud.IsPenaltyPlaying()) {
+        level.search.CountWrongClick();
         if (level.parts.sounds) level.parts.sounds->Play("sounds/ho_bad_click");
     }
     const Kestrix::Vector2 at = level.frame.input.cursor;
@@ -227,11 +223,7 @@ void GameLogicSteps::HandleItemClick(LevelContext& level, Inventory& bar) {
                 level.frame.clickFlag = part;
                 level.frame.clickState = ClickState::ItemUsed;
                 found = true;
-                const std::string event = ReplaceSlashes("ON_USE_" + itemName + "_ON_" + zoneName);
-                SceneTools::SceneScriptManager* scripts =
-                    level.places.GetLocationScene() ? level.places.GetLocationScene()->GetScriptManager() : nullptr;
-                if (scripts && scripts->HasFunction(event)) scripts->CallFunction(event);
-                level.places.GetCloseUps().FireEvent(event);
+                level.places.FireEvent(ReplaceSlashes("ON_USE_" + itemName + "_ON_" + zoneName));
                 if (level.hints) level.hints->OnItemApplied(itemName, (*zone)->GetLayerPath());
             } else {
                 const std::string id = "gameplay/comments/item_misuse/" + itemName + "/" + zoneName;
@@ -301,12 +293,7 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
         } else {
             name = hud.GetCursorName();
         }
-    } else if (level.books.IsDiaryOpen()) {
-        name = level.books.GetDiary()->GetScene().GetCursorName();
-    } else if (level.books.IsArtefactBookOpen()) {
-        name = level.books.GetArtefactBook()->GetCursorName();
-    } else if (level.books.IsMapOpen()) {
-        name = level.books.GetMap()->GetScene().GetCursorName();
+    } else if (level.books.GetOpenCursorName(name)) {
     } else if (level.alternative.get()) {
         // The alternative draws its own pointer.
     } else if (game && game->HasOwnCursor()) {
@@ -340,7 +327,7 @@ void GameLogicSteps::ProcessRapidClicks(LevelContext& level) {
     RapidClickContext context;
     context.manager = level.search.GetRapidClicks();
     context.paused = level.frame.paused;
-    context.blocked = bar_.GetActiveSlot() || level.hud.GetBar()->IsGiveItemPopUpOpen() ||
+    context.blocked = bar_.GetActiveSlot() || bar_.IsGiveItemPopUpOpen() ||
                       level.books.IsDiaryOpen() || level.books.IsArtefactBookOpen() || level.alternative.get();
     context.penaltyEnabled = level.difficulty.rapidClickPenalty;
     context.textTool = level.parts.textTool;
@@ -354,7 +341,7 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     Inventory& bar = bar_;
     GameLogicVariableManager& vars = level.requests;
     const bool dialog = IsDialogRunning(level);
-    const bool popUp = level.hud.GetBar()->IsGiveItemPopUpOpen();
+    const bool popUp = bar.IsGiveItemPopUpOpen();
     hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog &&
                          !level.books.IsDiaryOpen() && !level.books.IsArtefactBookOpen() && !level.books.IsMapOpen() &&
                          !vars.IsSet(VarDisableHint) && !popUp);
@@ -402,19 +389,12 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
 void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
     UI& hud = hud_;
     GameLogicVariableManager& vars = level.requests;
-    QuestEngine::Diary* diary = level.books.GetDiary();
-    const bool free = !IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
-                      !level.hud.GetBar()->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot();
+    const bool free = !IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) && !bar_.IsGiveItemPopUpOpen() &&
+                      !bar_.GetActiveSlot();
     hud.SetDiaryButtonEnabled(free && !level.books.IsArtefactBookOpen() && !vars.IsSet(VarDisableDiary) &&
                               !level.frame.paused);
-    if (diary) {
-        const bool overHud = hud.GetScene() && hud.GetScene()->GetLayerContainer()->IsAnyHovered();
-        if (!level.books.IsDiaryOpen()) {
-            if (hud.IsDiaryButtonPushed()) diary->Open();
-        } else if ((diary->IsCloseRequested() && !overHud) || hud.IsDiaryButtonPushed() || level.books.IsMapOpen()) {
-            diary->Close();
-        }
-    }
+    const bool overHud = hud.GetScene() && hud.GetScene()->GetLayerContainer()->IsAnyHovered();
+    level.books.AnswerDiaryButton(hud.IsDiaryButtonPushed(), overHud);
 }
 
 void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
@@ -422,7 +402,7 @@ void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     GameLogicVariableManager& vars = level.requests;
     QuestEngine::Diary* book = level.books.GetArtefactBook();
     hud.SetArtefactButtonEnabled(!IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
-                                 !level.hud.GetBar()->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
+                                 !bar_.IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
                                  !level.books.IsDiaryOpen() && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
                                  !level.books.IsMapOpen());
     if (!book) return;
@@ -461,7 +441,7 @@ void GameLogicSteps::UpdateTravelMap(LevelContext& level) {
             Kestrix::LogError(L"(GameLogicSteps::UpdateTravelMap): The map has no place number '" +
                               Kestrix::FromUtf8(request) + L"'");
         } else {
-            level.places.GetCloseUps().CloseAll();
+            level.places.CloseCloseUps();
             level.frame.leaveFor = places[index - 1];
         }
         level.variables.SetVar(ScriptNames::kMapGoToPlace, "");

@@ -75,9 +75,8 @@ void GameLogicSteps::CollectFound(LevelContext& level, QuestEngine::Group& group
 }
 
 void GameLogicSteps::CollectItemByName(LevelContext& level, const std::string& name) {
-    QuestEngine::GroupManager* groups = level.search.GetGroups();
-    QuestEngine::Group* group = groups ? groups->FindGroupOfItem(name) : nullptr;
-    QuestEngine::Item* item = group ? group->FindItem(name) : nullptr;
+    QuestEngine::Group* group = nullptr;
+    QuestEngine::Item* item = level.search.FindObject(name, group);
     if (!item) {
         Kestrix::LogError(L"(GameLogicSteps::CollectItemByName): '" + Kestrix::ToWide(name) +
                           L"' is no hidden object of this place");
@@ -112,8 +111,7 @@ void GameLogicSteps::ProcessHiddenObjects(LevelContext& level) {
     SceneTools::SceneVariableManager& variables = level.variables;
     const std::string& place = level.places.GetPlaceName();
     if (level.search.IsHiddenObjectPlace()) {
-        QuestEngine::GroupManager* groups = level.search.GetGroups();
-        if (level.frame.groupsCompleted || !groups || groups->CountOpenGroups() != 0) return;
+        if (level.frame.groupsCompleted || !level.search.IsListDone()) return;
         level.frame.groupsCompleted = true;
         variables.SetVar(ScriptNames::kHiddenCompleted + place, "1");
         std::string& all = variables.GetVarRef(ScriptNames::kAllItemsCollectedOn + place);

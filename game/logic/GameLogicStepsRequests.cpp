@@ -173,14 +173,7 @@ void GameLogicSteps::ProcessFullScreenVideo(LevelContext& level) {
         if (!paused) videos.UpdateFade(level.frame.input.timeStep);
     }
     Kestrix::GUIWindow* window = player ? player->GetWindow() : nullptr;
-    const bool scenesVisible = !window || window->ownAlpha < 0.9999f;
-    for (const auto& scene : level.places.GetScenes().GetPlayers()) {
-        if (Kestrix::GUIWindow* root = scene->GetRootWindow()) {
-            if (root->visible == scenesVisible) continue;
-            root->visible = scenesVisible;
-            root->UpdateVisibility();
-        }
-    }
+    level.places.ShowScenes(!window || window->ownAlpha < 0.9999f);
     if ((!player || player->GetPlayState() != GameTools::VideoPlayPlaying)) state = "stopped";
 }
 

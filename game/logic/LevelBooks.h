@@ -5,6 +5,7 @@
 #include "engine/core/FrameInput.h"
 
 #include <memory>
+#include <string>
 
 namespace QuestEngine {
 class Diary;
@@ -36,6 +37,14 @@ public:
     bool IsMapOpen() const;
     // The diary or the artefact book.
     bool IsBookOpen() const { return IsDiaryOpen() || IsArtefactBookOpen(); }
+    // The cursor of what is open over the scenes, the diary before the
+    // artefact book before the map; false when none is.
+    bool GetOpenCursorName(std::string& name) const;
+
+    // The diary's button: a push opens the diary; an open one closes at a
+    // push, at its own close unless the pointer is over the HUD, and under
+    // the map.
+    void AnswerDiaryButton(bool pushed, bool overHud);
 
     // The frame's update of the three, in this order.
     void Update(bool paused, const Kestrix::FrameInput& input);

@@ -13,6 +13,7 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "scenetools/script/SceneScriptManager.h"
 
 #include <cstdlib>
 
@@ -52,6 +53,25 @@ const QuestEngine::LocationInfo& LevelPlaces::GetLocation() const {
 QuestEngine::SubscreenManager& LevelPlaces::GetCloseUps() const {
     if (!closeUps_) Kestrix::LogAbort(L"(LevelPlaces::GetCloseUps): The close-ups have not loaded");
     return *closeUps_;
+}
+
+void LevelPlaces::FireEvent(const std::string& event) {
+    SceneTools::SceneScriptManager* scripts = locationScene_ ? locationScene_->GetScriptManager() : nullptr;
+    if (scripts && scripts->HasFunction(event)) scripts->CallFunction(event);
+    GetCloseUps().FireEvent(event);
+}
+
+bool LevelPlaces::IsCloseUpOpen() const { return GetCloseUps().GetCurrent() != nullptr; }
+
+void LevelPlaces::CloseCloseUps() { GetCloseUps().CloseAll(); }
+
+void LevelPlaces::ShowScenes(bool shown) {
+    for (const auto& scene : GetScenes().GetPlayers()) {
+        Kestrix::GUIWindow* root = scene->GetRootWindow();
+        if (!root || root->visible == shown) continue;
+        root->visible = shown;
+        root->UpdateVisibility();
+    }
 }
 
 bool LevelPlaces::FindLayerScene(const std::string& layerPath, SceneTools::ScenePlayer*& scene,

@@ -71,6 +71,16 @@ public:
     void HideCollected(const SceneTools::ScenePlayer& scene, const std::string& sceneName,
                        const InventoryBarBase& bar);
 
+    // The script function of that name of the place's scene is called
+    // where one of its scripts defines it, and the event is fired into
+    // every close-up that handles it.
+    void FireEvent(const std::string& event);
+    // Whether a close-up is open, and every close-up closed.
+    bool IsCloseUpOpen() const;
+    void CloseCloseUps();
+    // The scenes are drawn, or hidden under a film that covers them.
+    void ShowScenes(bool shown);
+
     // The first scene of the level holding the object's layer.
     bool FindLayerScene(const std::string& layerPath, SceneTools::ScenePlayer*& scene,
                         SceneTools::SceneLayer*& layer) const;

@@ -1,6 +1,7 @@
 #include "game/logic/LevelSearch.h"
 
 #include "questengine/hints/HiddenObjectsHintManager.h"
+#include "questengine/objects/Group.h"
 #include "questengine/objects/GroupManager.h"
 #include "questengine/objects/Item.h"
 #include "questengine/objects/RapidClickManager.h"
@@ -20,6 +21,24 @@ void LevelSearch::LoadHints(std::unique_ptr<QuestEngine::HiddenObjectsHintManage
 
 void LevelSearch::LoadRapidClicks(std::unique_ptr<QuestEngine::RapidClickManager> clicks) {
     rapidClicks_ = std::move(clicks);
+}
+
+QuestEngine::Item* LevelSearch::FindObject(const std::string& name, QuestEngine::Group*& group) const {
+    group = groups_ ? groups_->FindGroupOfItem(name) : nullptr;
+    return group ? group->FindItem(name) : nullptr;
+}
+
+bool LevelSearch::IsListDone() const { return groups_ && groups_->CountOpenGroups() == 0; }
+
+bool LevelSearch::SelectHints(const std::string& sceneName,
+                              std::vector<const QuestEngine::HintRecord*>& hints) const {
+    if (!hints_) return false;
+    hints_->SelectAvaliableHints(sceneName, hints);
+    return true;
+}
+
+void LevelSearch::CountWrongClick() {
+    if (rapidClicks_) rapidClicks_->RegisterClick();
 }
 
 void LevelSearch::ForgetClicks() {
