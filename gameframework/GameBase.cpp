@@ -182,7 +182,7 @@ void GameBase::RunFrame() {
     HandleDebugTimeKeys(input);
     ProcessDebugCommands();
     spriteManager_->Update();
-    pointerPicker_->Update();
+    pointerPicker_->Update(input);
     UpdateHandlers(input);
     engine_->Update();
     spriteManager_->PrepareDraw();

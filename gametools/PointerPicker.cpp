@@ -1,6 +1,6 @@
 #include "gametools/PointerPicker.h"
 
-#include "engine/core/Controls.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/Require.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -32,16 +32,15 @@ int32_t CountPoints(float area, float step) {
 
 }  // namespace
 
-void PointerPicker::Update() {
+void PointerPicker::Update(const Kestrix::FrameInput& input) {
     if (!enabled) return;
     Kestrix::GUIManager* gui = &Kestrix::Require<Kestrix::GUIManager>(L"PointerPicker::Update");
 
-    const Kestrix::Vector2 cursor = gui->GetCursorPosition();
+    const Kestrix::Vector2 cursor = input.cursor;
     origin = Kestrix::Vector2(cursor.x - area.x / 2.0f, cursor.y - area.y / 2.0f);
     counts = Kestrix::Point(CountPoints(area.x, step.x), CountPoints(area.y, step.y));
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    buttonDown = controls && controls->IsDown("MOUSE1");
-    buttonPressed = controls && controls->IsPressed("MOUSE1");
+    buttonDown = input.leftDown;
+    buttonPressed = input.leftPressed;
 
     ForEachPickedList(*gui, [this](const std::vector<Kestrix::GUIWindow*>& list) { ProbeWindows(list); });
 

@@ -11,15 +11,17 @@
 
 namespace Kestrix {
 class GUIWindow;
-}
+struct FrameInput;
+}  // namespace Kestrix
 
 namespace GameTools {
 
 class Sprite2D;
 
 struct PointerPicker {
-    // Once per frame, right after the sprite manager's update.
-    void Update();
+    // Once per frame, right after the sprite manager's update, at the
+    // frame's cursor and left button.
+    void Update(const Kestrix::FrameInput& input);
     // Probes each control of the list at the grid points, stopping at its
     // first hit.
     void ProbeWindows(const std::vector<Kestrix::GUIWindow*>& windows) const;

@@ -64,8 +64,6 @@ namespace {
 
 using Kestrix::Vector2;
 
-constexpr int32_t kLevelCameraKind = 1;
-constexpr float kCameraAnimationSpeed = 10.0f;
 constexpr const char* kAchievementsVariables[] = {ScriptNames::kCurrentAchievementsState,
                                                   ScriptNames::kNewAchievementsState,
                                                   ScriptNames::kOldAchievementsState};
@@ -107,8 +105,8 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
 
     CreateDimmingSprite();
     CreateVariables();
-    scoreManager = levelParts.CreateScoreManager(PartsInputs());
-    scorePopups = levelParts.CreateScorePopupQueue(PartsInputs());
+    scores_ = std::make_unique<LevelScores>(levelParts.CreateScoreManager(PartsInputs()),
+                                            levelParts.CreateScorePopupQueue(PartsInputs()));
     const std::string achievements = profile.GetAchievements().GetStateString();
     for (const char* name : kAchievementsVariables) variables->SetVar(name, achievements);
 
@@ -138,7 +136,7 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
     playTimer = Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::GameLogic").CreateTimer(chapter.playTime, false);
     videoManager = std::make_unique<VideoManager>(layerWindows[VideoWindow].get(), parts.sounds);
 
-    CreateCamera();
+    camera_ = std::make_unique<LevelCamera>(parts.levelKeeper);
 
     if (Kestrix::Config* config = Kestrix::Config::Get())
         config->RegisterVariable("", kGoToVariable, Kestrix::ConfigString, false, &goToText);
@@ -172,16 +170,6 @@ void GameLogic::CreateDimmingSprite() {
         window->UpdateVisibility();
     }
     dimmingSprite->SetColor(Kestrix::Color(0.0f, 0.0f, 0.0f, 0.0f));
-}
-
-void GameLogic::CreateCamera() {
-    camera = Kestrix::Require<Kestrix::CameraManager>(L"GameLogic::GameLogic").CreateCamera(kLevelCameraKind);
-    camera->viewWidth = GameFramework::kScreenWidth;
-    camera->viewHeight = GameFramework::kScreenHeight;
-    camera->nearValue = 500.0f;
-    camera->farValue = -500.0f;
-    cameraAnimation = std::make_unique<SceneTools::SceneCameraAnimation>(parts_.levelKeeper, camera);
-    cameraAnimation->speed = kCameraAnimationSpeed;
 }
 
 void GameLogic::CreateVariables() {
@@ -345,18 +333,13 @@ bool GameLogic::LoadDialogAndLists() {
 }
 
 bool GameLogic::LoadLastStep() {
-    if (ProfileScoreState* score = parts_.profile->scoreState.get()) {
-        // A save from before plates were settled at a level's end.
-        SettleWaitingPlates(*score, parts_.profile->totalScore);
-        scorePopups->RestoreFrom(*score);
-        scoreManager->Restore(*score);
-    }
+    scores_->Restore(*parts_.profile);
     search_.ForgetClicks();
     // A pause asked for while the level loaded is dropped.
     state_ = StateRunning;
-    for (const auto& player : places_->GetScenes().GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
-    steps = levelParts.CreateSteps(
-        PartsInputs(), LevelStepPieces{*hud_.GetUI(), *hud_.GetBar(), *hud_.GetDialog(), *scoreManager, *scorePopups});
+    for (const auto& player : places_->GetScenes().GetPlayers()) player->GetLayerContainer()->SetCamera(camera_->GetCamera());
+    steps = levelParts.CreateSteps(PartsInputs(), LevelStepPieces{*hud_.GetUI(), *hud_.GetBar(), *hud_.GetDialog(),
+                                                                  scores_->GetScores(), scores_->GetPopups()});
     CreateContext();
     return true;
 }
@@ -393,6 +376,7 @@ void GameLogic::CreateContext() {
                                     *miniGames,
                                     *videoManager,
                                     books_,
+                                    hoAlternative,
                                     hud_,
                                     hintSystem,
                                     layerWindows[HintArrowsWindow].get(),
@@ -473,13 +457,7 @@ void GameLogic::ApplySavedCameraAndVideo() {
     savedStatesRead = true;
     const std::wstring cameraPath = ChapterFile("", "_animation.caf");
     if (Kestrix::IsFile(cameraPath)) {
-        SceneTools::SceneCameraAnimationState state;
-        // A damaged file is logged and refused; the camera starts fresh.
-        if (SceneTools::SceneCameraAnimationState::LoadFromFile(cameraPath, state)) {
-            cameraAnimation->LoadState(state);
-        } else {
-            parts_.profile->GetCurrentEdition().KeepAside(cameraPath);
-        }
+        if (!camera_->Load(cameraPath)) parts_.profile->GetCurrentEdition().KeepAside(cameraPath);
     }
     const std::wstring videoPath = ChapterFile("full_screen_video_state_", ".fvs");
     if (Kestrix::IsFile(videoPath)) {

@@ -7,11 +7,13 @@
 
 #include "game/logic/DifficultyParameters.h"
 #include "game/logic/LevelBooks.h"
+#include "game/logic/LevelCamera.h"
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/LevelContext.h"
 #include "game/logic/LevelHud.h"
 #include "game/logic/LevelParts.h"
 #include "game/logic/LevelPlaces.h"
+#include "game/logic/LevelScores.h"
 #include "game/logic/LevelSearch.h"
 #include "engine/gui/GUIWindowHandle.h"
 #include "game/shell/LevelLogic.h"
@@ -117,7 +119,6 @@ private:
     void ProcessAddInventoryFile();
     void CreateLayerWindows();
     void CreateDimmingSprite();
-    void CreateCamera();
     void CreateVariables();
     std::unique_ptr<QuestEngine::Diary> CreateDiary();
     std::unique_ptr<QuestEngine::Diary> CreateArtefactBook();
@@ -167,11 +168,13 @@ private:
     void UpdateVolumes(bool lowered);
     void UpdateScenePermission(bool clickSpent);
     bool MayPlayerAct() const;
+    // A window stands over the current scene: the pause, the give-item
+    // pop-up, a dialog, a book, the map or the mahjong board.
+    bool IsSceneCovered() const;
     bool MayClickLeft() const;
     // Saves everything the player keeps and releases the level, part by part.
     void TearDown();
     void SaveProgress(Profile& profile, QuestEngine::EditionState& chapter);
-    void SaveAndReleaseScores(Profile& profile);
     void SaveAndReleaseCameraAndVideo();
     void SaveAndReleaseScenes(Profile& profile, QuestEngine::EditionState& chapter);
     void ReleaseScenes();
@@ -204,8 +207,7 @@ private:
     Kestrix::GUIWindow* cursorHome = nullptr;
     int32_t cursorHomeDepth = 0;
     std::unique_ptr<GameTools::Sprite2D> dimmingSprite;
-    std::unique_ptr<ScoreManagerBase> scoreManager;
-    std::unique_ptr<ScorePopupQueueBase> scorePopups;
+    std::unique_ptr<LevelScores> scores_;
     std::unique_ptr<SceneTools::SceneEffectsFactoryBase> effectsFactory;
     std::unique_ptr<SceneTools::SceneEventManager> eventManager;
     // The scenes as places: made with the scene group, kept to the end of
@@ -215,8 +217,7 @@ private:
     std::unique_ptr<QuestEngine::MiniGamesManager> miniGames;
     Kestrix::Timer* playTimer = nullptr;
     std::unique_ptr<VideoManager> videoManager;
-    Kestrix::Camera* camera = nullptr;
-    std::unique_ptr<SceneTools::SceneCameraAnimation> cameraAnimation;
+    std::unique_ptr<LevelCamera> camera_;
     // The camera has had the pose of a model that no longer moves.
     bool cameraAtRest_ = false;
     // What the new-achievements state text was last made from (received,

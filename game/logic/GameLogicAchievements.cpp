@@ -94,7 +94,7 @@ void GameLogic::UpdateNewAchievementsState() {
 
 void GameLogic::UpdateCameraAnimation() {
     GameLogicVariableManager& vars = *logicVariables;
-    SceneTools::SceneCameraAnimation& animation = *cameraAnimation;
+    SceneTools::SceneCameraAnimation& animation = camera_->GetAnimation();
     if (vars.IsSet(VarSceneAnimation)) {
         animation.SetModel(vars[VarSceneAnimation]);
         vars.ClearSlot(VarSceneAnimation);
@@ -123,7 +123,7 @@ void GameLogic::UpdateCameraAnimation() {
     if (playing || !cameraAtRest_) animation.ApplyModelToCamera();
     cameraAtRest_ = !playing;
     if (playing)
-        for (const auto& player : places_->GetScenes().GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
+        for (const auto& player : places_->GetScenes().GetPlayers()) player->GetLayerContainer()->SetCamera(camera_->GetCamera());
 }
 
 void GameLogic::UpdateMenuButton() {

@@ -12,12 +12,10 @@
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/shell/LevelManager.h"
-#include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/objects/Group.h"
 #include "questengine/objects/GroupManager.h"
 #include "questengine/objects/Item.h"
-#include "questengine/objects/RapidClickManager.h"
 #include "scenetools/layers/SceneLayer.h"
 
 #include <memory>
@@ -29,7 +27,6 @@ namespace {
 constexpr const char* kDeveloperFile = "g_add_inventory_item.txt";
 constexpr int32_t kDeveloperPollFrames = 16;
 constexpr float kDeveloperPollSeconds = 0.25f;
-constexpr const char* kFoundSound = "sounds/ho_good_click";
 constexpr const char* kJumpKeys[] = {"F5", "F6", "F7"};
 
 }  // namespace
@@ -55,15 +52,11 @@ void GameLogic::HandleCheatKeys() {
     if (collectAll && search_.GetGroups()) {
         for (const auto& group : search_.GetGroups()->GetGroups()) {
             for (const auto& object : group->GetItems()) {
-                if (object->found) continue;
-                object->found = true;
+                if (!search_.MarkFound(*object)) continue;
                 SceneTools::ScenePlayer* scene = nullptr;
                 SceneTools::SceneLayer* layer = nullptr;
-                const bool held = places_->FindLayerScene(object->layerFullName, scene, layer);
-                if (held) steps->StartHiddenObjectFlights(*context_, *scene, *layer);
-                search_.ForgetClicks();
-                if (parts_.sounds) parts_.sounds->Play(kFoundSound);
-                places_->MarkCollected(object->layerFullName, held ? places_->GetSceneName(scene) : placeName);
+                places_->FindLayerScene(object->layerFullName, scene, layer);
+                steps->CollectFound(*context_, *group, object->layerFullName, scene, layer);
             }
         }
     }

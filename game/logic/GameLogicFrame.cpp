@@ -45,7 +45,6 @@ void GameLogic::Update(const Kestrix::FrameInput& input) {
 
     // Whether a book was open as the frame began, before this click.
     bool bookOpen = false;
-    frame_.open = books_.AskOpen(hoAlternative.get());
     const bool clickSpent = StartFrame(mousePressed, bookOpen);
     steps->ProcessDialogs(level);
     steps->ProcessFullScreenVideo(level);
@@ -68,17 +67,16 @@ bool GameLogic::StartFrame(bool mousePressed, bool& bookOpen) {
 
     playTimer->GetTime();
     playTimer->SetPaused(frame_.paused);
-    bookOpen = frame_.open.Book();
+    bookOpen = books_.IsBookOpen();
     dimmingSprite->SetAlpha(bookOpen ? kDimmedAlpha : 0.0f);
 
     // The diary closes at once, so the click that closed it is spent: it
     // reaches no scene in this frame.
     bool clickSpent = false;
     QuestEngine::Diary& diary = *books_.GetDiary();
-    if (frame_.open.diary && !diary.GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
+    if (books_.IsDiaryOpen() && !diary.GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
         dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !hud_.GetUI()->IsBusy()) {
         diary.Close();
-        frame_.open = books_.AskOpen(hoAlternative.get());
         clickSpent = true;
     }
 
@@ -125,7 +123,7 @@ void GameLogic::UpdateScenesAndSound(bool bookOpen) {
     QuestEngine::SubscreenManager& closeUps = places_->GetCloseUps();
     closeUps.closeControlsEnabled = (!openGame || openGame->IsCloseAllowed()) &&
                                     !vars.IsSet(VarDisableCloseSubscreen) && !vars.IsSet(VarLockScene) &&
-                                    !frame_.open.diary && !frame_.open.map;
+                                    !books_.IsDiaryOpen() && !books_.IsMapOpen();
     closeUps.Update(frame_.paused, false, frame_.input);
 
     ServeSoundGroupRequest(VarMuteSoundGroups, true);
@@ -133,7 +131,7 @@ void GameLogic::UpdateScenesAndSound(bool bookOpen) {
     SceneTools::ScenePlayersGroup& scenes = places_->GetScenes();
     for (const auto& player : scenes.GetPlayers())
         if (SceneTools::SceneSoundManager* sounds = player->GetSoundManager()) sounds->SetPaused(frame_.paused);
-    UpdateVolumes(bookOpen || frame_.open.map);
+    UpdateVolumes(bookOpen || books_.IsMapOpen());
 
     scenes.SetPaused(frame_.paused);
     scenes.Update(frame_.input);
@@ -148,7 +146,6 @@ void GameLogic::UpdateHudAndBooks() {
     if (!frame_.paused) steps->UpdateHintAndSkip(level);
     steps->HandleRightClick(level);
     UpdateHoAlternative();
-    frame_.open.alternative = hoAlternative.get();
     steps->UpdateHud(level);
 
     books_.Update(frame_.paused, frame_.input);
@@ -199,9 +196,13 @@ void GameLogic::ServeScriptRequests() {
 bool GameLogic::MayPlayerAct() const {
     const InventoryBarBase& bar = *hud_.GetBar();
     const UIBase& ui = *hud_.GetUI();
-    return !frame_.paused && !ui.IsBusy() && !ui.IsPenaltyPlaying() && !bar.IsUnderCursor() &&
-           !bar.IsGiveItemPopUpOpen() && !bar.AreItemsFlying() && !hud_.IsDialogActive() && !frame_.open.Book() &&
-           !frame_.open.map && !frame_.open.alternative && !logicVariables->IsSet(VarLockScene);
+    return !IsSceneCovered() && !ui.IsBusy() && !ui.IsPenaltyPlaying() && !bar.IsUnderCursor() &&
+           !bar.AreItemsFlying() && !logicVariables->IsSet(VarLockScene);
+}
+
+bool GameLogic::IsSceneCovered() const {
+    return frame_.paused || hud_.GetBar()->IsGiveItemPopUpOpen() || hud_.IsDialogActive() || books_.IsBookOpen() ||
+           books_.IsMapOpen() || hoAlternative;
 }
 
 void GameLogic::UpdateScenePermission(bool clickSpent) {
@@ -216,8 +217,7 @@ void GameLogic::UpdateScenePermission(bool clickSpent) {
     // window has gone, such a press would click the scene's button beneath:
     // the scene's buttons forget presses while a window is up and in the
     // frame after it went.
-    const bool covered = clickSpent || frame_.paused || bar.IsGiveItemPopUpOpen() || hud_.IsDialogActive() ||
-                         frame_.open.Book() || frame_.open.map || frame_.open.alternative;
+    const bool covered = clickSpent || IsSceneCovered();
     if (covered || sceneCovered) frame_.currentScene->GetLayerContainer()->CancelButtonPresses();
     sceneCovered = covered;
 }

@@ -85,7 +85,7 @@ void GameLogic::CloseSubscreen() {
 
 void GameLogic::GoToPlace(const std::string& place) {
     if (!parts_.levels) Kestrix::LogAbort(L"(GameLogic::GoToPlace): The level has no level manager");
-    places_->GetCloseUps().CloseAll();
+    places_->CloseCloseUps();
     parts_.profile->SetCurrentLocation(parts_.levels->FindLevelByPlace(place));
     SetState(StateFinished);
     gameOver = false;
@@ -110,7 +110,7 @@ void GameLogic::UpdateGlints() {
 }
 
 void GameLogic::UpdateHoAlternative() {
-    if (hoAlternative) hoAlternative->Refresh(frame_.paused || frame_.open.Book() || frame_.open.map, frame_.input);
+    if (hoAlternative) hoAlternative->Refresh(frame_.paused || books_.IsBookOpen() || books_.IsMapOpen(), frame_.input);
     UIBase& ui = *hud_.GetUI();
     QuestEngine::GroupManager* groups = search_.GetGroups();
     if (!ui.HasGroupList() || !groups) return;
@@ -122,9 +122,8 @@ void GameLogic::UpdateHoAlternative() {
             QuestEngine::Group* group = single ? groups->GetFirstOpenGroup() : ui.PickRandomOpenGroup();
             if (group) {
                 for (const auto& object : group->GetItems()) {
-                    if (object->found) continue;
+                    if (!search_.MarkFound(*object)) continue;
                     CollectForAlternative(*object);
-                    object->found = true;
                     if (single) break;
                 }
             }
@@ -160,7 +159,7 @@ void GameLogic::CollectForAlternative(const QuestEngine::Item& object) {
     SceneTools::SceneLayer* layer = nullptr;
     if (!places_->FindLayerScene(object.layerFullName, scene, layer)) return;
     scene->PlayAnimationOnLayer(kAlternativeCollectAnimation, object.layerFullName);
-    places_->MarkCollected(object.layerFullName, places_->GetSceneName(scene));
+    places_->Collect(object.layerFullName, scene);
 }
 
 }  // namespace TheGame

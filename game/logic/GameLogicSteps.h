@@ -23,6 +23,7 @@ namespace TheGame {
 
 class CollectionPieceFlight;
 class Dialog;
+class GroupTitle;
 class HiddenObjectFlight;
 class HintArrowsManager;
 class Inventory;
@@ -59,8 +60,8 @@ public:
     void ProcessRapidClicks(LevelContext& level) override;
     void ClassifyHoveredLayer(LevelContext& level) override;
     void UpdateHintAndSkip(LevelContext& level) override;
-    void StartHiddenObjectFlights(LevelContext& level, SceneTools::ScenePlayer& scene,
-                                  SceneTools::SceneLayer& layer) override;
+    void CollectFound(LevelContext& level, QuestEngine::Group& group, const std::string& layerPath,
+                      SceneTools::ScenePlayer* scene, SceneTools::SceneLayer* layer) override;
     void UpdateHiddenObjectFlights(float frameTime) override;
     void CollectItemByName(LevelContext& level, const std::string& name) override;
     void DeleteHiddenObjectFlights() override;
@@ -74,8 +75,6 @@ public:
     static void UpdateTravelMap(LevelContext& level);
     // The diary and the map as the HUD is about to see them.
     static void NoteBooksSeenByHud(LevelContext& level);
-    // A found hidden object's layer leaves the scene and flies to its title.
-    void CollectHiddenObject(LevelContext& level, SceneTools::SceneLayer* layer, SceneTools::ScenePlayer* scene);
 
     const std::vector<std::unique_ptr<HiddenObjectFlight>>& GetFlights() const { return flights; }
 
@@ -87,9 +86,12 @@ private:
     void FollowClickedLayer(LevelContext& level, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& top);
     void UpdateDiaryButton(LevelContext& level);
     void UpdateArtefactButton(LevelContext& level);
-    // A flight of the layer to its group's title in the list; false when the
-    // list does not show the group.
-    bool AddFlight(LevelContext& level, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& layer);
+    // The title of the group in the list; null when the list does not show it.
+    GroupTitle* TitleOf(QuestEngine::Group* group) const;
+    // A found object leaves the place (see `CollectFound`); a script's
+    // object flies even when the list does not show its group.
+    void Collect(LevelContext& level, QuestEngine::Group* group, const std::string& layerPath,
+                 SceneTools::ScenePlayer* scene, SceneTools::SceneLayer* layer, bool untitledFlight);
 
     UI& hud_;
     Inventory& bar_;

@@ -114,22 +114,15 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
     bool wrong = false;
     bool close = false;
     QuestEngine::Item* item = nullptr;
-    GroupTitle* title = nullptr;
+    QuestEngine::Group* group = nullptr;
     if (top) {
         Kestrix::LogMessageText(Kestrix::ToWide(top->GetPath()));
         close = top->GetPath().find("close_button/selection") != std::string::npos ||
                 top->GetPath().find("/tarquell") != std::string::npos;
-        if (QuestEngine::GroupManager* groups = level.search.GetGroups()) {
-            QuestEngine::Group* group = groups->FindGroupOfItem(top->GetName());
-            title = group && hud.GetItemList() ? hud.GetItemList()->FindTitle(group) : nullptr;
-            item = groups->FindItem(top->GetName());
-        }
+        item = level.search.FindObject(top->GetName(), group);
     }
-    if (item && title) {
-        if (!item->found) {
-            item->found = true;
-            CollectHiddenObject(level, top, &scene);
-        }
+    if (item && TitleOf(group)) {
+        if (level.search.MarkFound(*item)) Collect(level, group, top->GetPath(), &scene, top, false);
     } else if (!close) {
         const GUIGameCursor* cursor = level.parts.cursor;
         const std::string cursorName = cursor ? cursor->GetCursorName() : level.frame.cursorName;
@@ -137,9 +130,8 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
                 !hud.IsBusy();
     }
     if (!wrong) return;
-    const bool penalty = level.hud.GetUI()->IsPenaltyPlaying();
-    if (!level.frame.hovered.noRapidClicks && !penalty) {
-        if (QuestEngine::RapidClickManager* clicks = level.search.GetRapidClicks()) clicks->RegisterClick();
+    if (!level.frame.hovered.noRapidClicks && !hud.IsPenaltyPlaying()) {
+        level.search.CountWrongClick();
         if (level.parts.sounds) level.parts.sounds->Play("sounds/ho_bad_click");
     }
     const Kestrix::Vector2 at = level.frame.input.cursor;
@@ -179,7 +171,7 @@ void GameLogicSteps::HandleEmptyHandedClick(LevelContext& level, SceneTools::Sce
     }
     top.SetEnabled(false);
     level.search.ForgetClicks();
-    level.places.MarkCollected(top.GetPath(), level.places.GetSceneName(&scene));
+    level.places.Collect(top.GetPath(), &scene);
     if (level.hints) level.hints->OnItemCollected(pick);
 }
 
@@ -231,11 +223,7 @@ void GameLogicSteps::HandleItemClick(LevelContext& level, Inventory& bar) {
                 level.frame.clickFlag = part;
                 level.frame.clickState = ClickState::ItemUsed;
                 found = true;
-                const std::string event = ReplaceSlashes("ON_USE_" + itemName + "_ON_" + zoneName);
-                SceneTools::SceneScriptManager* scripts =
-                    level.places.GetLocationScene() ? level.places.GetLocationScene()->GetScriptManager() : nullptr;
-                if (scripts && scripts->HasFunction(event)) scripts->CallFunction(event);
-                level.places.GetCloseUps().FireEvent(event);
+                level.places.FireEvent(ReplaceSlashes("ON_USE_" + itemName + "_ON_" + zoneName));
                 if (level.hints) level.hints->OnItemApplied(itemName, (*zone)->GetLayerPath());
             } else {
                 const std::string id = "gameplay/comments/item_misuse/" + itemName + "/" + zoneName;
@@ -279,9 +267,9 @@ void GameLogicSteps::HandleRightClick(LevelContext& level) {
     conditions.openInventoryRequested = vars.IsSet(VarOpenInventory);
     conditions.sceneLocked = vars.IsSet(VarLockScene);
     conditions.hideUi = vars.IsSet(VarHideUi);
-    conditions.diaryOpen = level.frame.open.diary;
-    conditions.artefactBookOpen = level.frame.open.artefactBook;
-    conditions.travelMapOpen = level.frame.open.map;
+    conditions.diaryOpen = level.books.IsDiaryOpen();
+    conditions.artefactBookOpen = level.books.IsArtefactBookOpen();
+    conditions.travelMapOpen = level.books.IsMapOpen();
     conditions.hintArrowsShowing = arrows_.IsShowing();
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
     conditions.skippableMiniGameOpen = game && game->IsSkipAllowed();
@@ -305,13 +293,8 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
         } else {
             name = hud.GetCursorName();
         }
-    } else if (level.frame.open.diary) {
-        name = level.books.GetDiary()->GetScene().GetCursorName();
-    } else if (level.frame.open.artefactBook) {
-        name = level.books.GetArtefactBook()->GetCursorName();
-    } else if (level.frame.open.map) {
-        name = level.books.GetMap()->GetScene().GetCursorName();
-    } else if (level.frame.open.alternative) {
+    } else if (level.books.GetOpenCursorName(name)) {
+    } else if (level.alternative.get()) {
         // The alternative draws its own pointer.
     } else if (game && game->HasOwnCursor()) {
         if (!game->GetCursorName().empty()) {
@@ -344,8 +327,8 @@ void GameLogicSteps::ProcessRapidClicks(LevelContext& level) {
     RapidClickContext context;
     context.manager = level.search.GetRapidClicks();
     context.paused = level.frame.paused;
-    context.blocked = bar_.GetActiveSlot() || level.hud.GetBar()->IsGiveItemPopUpOpen() ||
-                      level.frame.open.diary || level.frame.open.artefactBook || level.frame.open.alternative;
+    context.blocked = bar_.GetActiveSlot() || bar_.IsGiveItemPopUpOpen() ||
+                      level.books.IsDiaryOpen() || level.books.IsArtefactBookOpen() || level.alternative.get();
     context.penaltyEnabled = level.difficulty.rapidClickPenalty;
     context.textTool = level.parts.textTool;
     context.comments = hud.GetCommentBox();
@@ -358,9 +341,10 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     Inventory& bar = bar_;
     GameLogicVariableManager& vars = level.requests;
     const bool dialog = IsDialogRunning(level);
-    const bool popUp = level.hud.GetBar()->IsGiveItemPopUpOpen();
-    hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog && !level.frame.open.diary &&
-                         !level.frame.open.artefactBook && !level.frame.open.map && !vars.IsSet(VarDisableHint) && !popUp);
+    const bool popUp = bar.IsGiveItemPopUpOpen();
+    hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog &&
+                         !level.books.IsDiaryOpen() && !level.books.IsArtefactBookOpen() && !level.books.IsMapOpen() &&
+                         !vars.IsSet(VarDisableHint) && !popUp);
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
     // Outside a hidden-object place, a puzzle being played that allows a
     // skip turns the hint button into its skip and shows its rules; a
@@ -405,19 +389,12 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
 void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
     UI& hud = hud_;
     GameLogicVariableManager& vars = level.requests;
-    QuestEngine::Diary* diary = level.books.GetDiary();
-    const bool free = !IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
-                      !level.hud.GetBar()->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot();
-    hud.SetDiaryButtonEnabled(free && !level.frame.open.artefactBook && !vars.IsSet(VarDisableDiary) && !level.frame.paused);
-    if (diary) {
-        const bool overHud = hud.GetScene() && hud.GetScene()->GetLayerContainer()->IsAnyHovered();
-        if (!level.frame.open.diary) {
-            if (hud.IsDiaryButtonPushed()) diary->Open();
-        } else if ((diary->IsCloseRequested() && !overHud) || hud.IsDiaryButtonPushed() || level.frame.open.map) {
-            diary->Close();
-        }
-    }
-    level.frame.open = level.books.AskOpen(level.frame.open.alternative);
+    const bool free = !IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) && !bar_.IsGiveItemPopUpOpen() &&
+                      !bar_.GetActiveSlot();
+    hud.SetDiaryButtonEnabled(free && !level.books.IsArtefactBookOpen() && !vars.IsSet(VarDisableDiary) &&
+                              !level.frame.paused);
+    const bool overHud = hud.GetScene() && hud.GetScene()->GetLayerContainer()->IsAnyHovered();
+    level.books.AnswerDiaryButton(hud.IsDiaryButtonPushed(), overHud);
 }
 
 void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
@@ -425,11 +402,11 @@ void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     GameLogicVariableManager& vars = level.requests;
     QuestEngine::Diary* book = level.books.GetArtefactBook();
     hud.SetArtefactButtonEnabled(!IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
-                                 !level.hud.GetBar()->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
-                                 !level.frame.open.diary && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
-                                 !level.frame.open.map);
+                                 !bar_.IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
+                                 !level.books.IsDiaryOpen() && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
+                                 !level.books.IsMapOpen());
     if (!book) return;
-    if (!level.frame.open.artefactBook) {
+    if (!level.books.IsArtefactBookOpen()) {
         if (hud.IsArtefactButtonPushed() || vars.IsSet(VarUiOpenArtefact)) {
             vars.ClearSlot(VarUiOpenArtefact);
             book->Open();
@@ -437,19 +414,18 @@ void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     } else if (book->IsCloseRequested() || hud.IsArtefactButtonPushed()) {
         book->Close();
     }
-    level.frame.open = level.books.AskOpen(level.frame.open.alternative);
     book->GetScene().GetLayerContainer()->SetAcceptsInput(!vars.IsSet(VarLockArtefactScene));
 }
 
 void GameLogicSteps::NoteBooksSeenByHud(LevelContext& level) {
-    level.frame.booksSeenByHud = {level.frame.open.diary, level.frame.open.map};
+    level.frame.booksSeenByHud = {level.books.IsDiaryOpen(), level.books.IsMapOpen()};
 }
 
 void GameLogicSteps::UpdateTravelMap(LevelContext& level) {
     QuestEngine::TravelMap& map = *level.books.GetMap();
     const std::string clickOnMap = level.variables.GetVar(ScriptNames::kClickOnMap);
-    if (level.frame.open.map) {
-        if (map.IsClosePressed() || !clickOnMap.empty() || level.frame.open.diary) map.Close();
+    if (level.books.IsMapOpen()) {
+        if (map.IsClosePressed() || !clickOnMap.empty() || level.books.IsDiaryOpen()) map.Close();
     } else if (!clickOnMap.empty() && !level.requests.IsSet(VarLockScene)) {
         map.Open();
     }
@@ -465,12 +441,11 @@ void GameLogicSteps::UpdateTravelMap(LevelContext& level) {
             Kestrix::LogError(L"(GameLogicSteps::UpdateTravelMap): The map has no place number '" +
                               Kestrix::FromUtf8(request) + L"'");
         } else {
-            level.places.GetCloseUps().CloseAll();
+            level.places.CloseCloseUps();
             level.frame.leaveFor = places[index - 1];
         }
         level.variables.SetVar(ScriptNames::kMapGoToPlace, "");
     }
-    level.frame.open = level.books.AskOpen(level.frame.open.alternative);
 }
 
 }  // namespace TheGame

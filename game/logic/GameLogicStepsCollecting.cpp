@@ -34,10 +34,6 @@ namespace {
 
 constexpr const char* kGoodClickSound = "sounds/ho_good_click";
 
-void ResetRapidClicks(LevelContext& level) {
-    level.search.ForgetClicks();
-}
-
 void PlaySound(LevelContext& level, const char* name) {
     if (GameTools::SoundLibrary* sounds = level.parts.sounds) sounds->Play(name);
 }
@@ -55,57 +51,44 @@ GameLogicSteps::GameLogicSteps(const Pieces& pieces, std::unique_ptr<HintArrowsM
 
 GameLogicSteps::~GameLogicSteps() = default;
 
-bool GameLogicSteps::AddFlight(LevelContext& level, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& layer) {
-    QuestEngine::GroupManager* groups = level.search.GetGroups();
-    QuestEngine::Group* group = groups ? groups->FindGroupOfItem(layer.GetName()) : nullptr;
+GroupTitle* GameLogicSteps::TitleOf(QuestEngine::Group* group) const {
     GroupsDisplayList* list = hud_.GetItemList();
-    GroupTitle* title = group && list ? list->FindTitle(group) : nullptr;
-    if (!title) return false;
-    const LevelLogicParts& parts = level.parts;
-    flights.push_back(std::make_unique<HiddenObjectFlight>(parts.sounds, &scene, parts.gameData, group, title, &layer,
-                                                           parts.bottomWindow, list));
-    return true;
+    return group && list ? list->FindTitle(group) : nullptr;
 }
 
-void GameLogicSteps::StartHiddenObjectFlights(LevelContext& level, SceneTools::ScenePlayer& scene,
-                                              SceneTools::SceneLayer& layer) {
-    AddFlight(level, scene, layer);
-}
-
-void GameLogicSteps::CollectHiddenObject(LevelContext& level, SceneTools::SceneLayer* layer,
-                                         SceneTools::ScenePlayer* scene) {
-    if (!AddFlight(level, *scene, *layer)) return;
-    ResetRapidClicks(level);
-    level.places.MarkCollected(layer->GetPath(), level.places.GetSceneName(scene));
+void GameLogicSteps::Collect(LevelContext& level, QuestEngine::Group* group, const std::string& layerPath,
+                             SceneTools::ScenePlayer* scene, SceneTools::SceneLayer* layer, bool untitledFlight) {
+    GroupTitle* title = TitleOf(group);
+    if (scene && layer && (title || untitledFlight)) {
+        const LevelLogicParts& parts = level.parts;
+        flights.push_back(std::make_unique<HiddenObjectFlight>(parts.sounds, scene, parts.gameData, group, title, layer,
+                                                               parts.bottomWindow, hud_.GetItemList()));
+    }
+    level.search.ForgetClicks();
     PlaySound(level, kGoodClickSound);
+    level.places.Collect(layerPath, scene);
+}
+
+void GameLogicSteps::CollectFound(LevelContext& level, QuestEngine::Group& group, const std::string& layerPath,
+                                  SceneTools::ScenePlayer* scene, SceneTools::SceneLayer* layer) {
+    Collect(level, &group, layerPath, scene, layer, false);
 }
 
 void GameLogicSteps::CollectItemByName(LevelContext& level, const std::string& name) {
-    QuestEngine::GroupManager* groups = level.search.GetGroups();
-    QuestEngine::Group* group = groups ? groups->FindGroupOfItem(name) : nullptr;
-    QuestEngine::Item* item = group ? group->FindItem(name) : nullptr;
+    QuestEngine::Group* group = nullptr;
+    QuestEngine::Item* item = level.search.FindObject(name, group);
     if (!item) {
         Kestrix::LogError(L"(GameLogicSteps::CollectItemByName): '" + Kestrix::ToWide(name) +
                           L"' is no hidden object of this place");
         return;
     }
-    if (item->found) return;
-    item->found = true;
-    GroupsDisplayList* list = hud_.GetItemList();
-    GroupTitle* title = list ? list->FindTitle(group) : nullptr;
+    if (!level.search.MarkFound(*item)) return;
     // An items file without layer paths names each object after its layer.
     const std::string path = item->layerFullName.empty() ? item->name : item->layerFullName;
     SceneTools::SceneLayer* layer = nullptr;
     SceneTools::ScenePlayer* scene = nullptr;
     level.places.FindLayerScene(path, scene, layer);
-    if (layer) {
-        const LevelLogicParts& parts = level.parts;
-        flights.push_back(std::make_unique<HiddenObjectFlight>(parts.sounds, scene, parts.gameData, group, title,
-                                                               layer, parts.bottomWindow, list));
-    }
-    ResetRapidClicks(level);
-    PlaySound(level, kGoodClickSound);
-    level.places.MarkCollected(path, scene ? level.places.GetSceneName(scene) : level.places.GetPlaceName());
+    Collect(level, group, path, scene, layer, true);
 }
 
 void GameLogicSteps::UpdateHiddenObjectFlights(float frameTime) {
@@ -128,8 +111,7 @@ void GameLogicSteps::ProcessHiddenObjects(LevelContext& level) {
     SceneTools::SceneVariableManager& variables = level.variables;
     const std::string& place = level.places.GetPlaceName();
     if (level.search.IsHiddenObjectPlace()) {
-        QuestEngine::GroupManager* groups = level.search.GetGroups();
-        if (level.frame.groupsCompleted || !groups || groups->CountOpenGroups() != 0) return;
+        if (level.frame.groupsCompleted || !level.search.IsListDone()) return;
         level.frame.groupsCompleted = true;
         variables.SetVar(ScriptNames::kHiddenCompleted + place, "1");
         std::string& all = variables.GetVarRef(ScriptNames::kAllItemsCollectedOn + place);

@@ -64,11 +64,8 @@ void MarkHiddenObjectHintUsed(LevelContext& level, UI& hud) {
 // An entry points at something the player can still act on: a listed
 // group's object, or a live layer of the place that is no object at all.
 bool EntryQualifies(LevelContext& level, UI& hud, const QuestEngine::HintTarget& entry) {
-    QuestEngine::GroupManager* groups = level.search.GetGroups();
-    if (groups && groups->FindItem(entry.name)) {
-        const QuestEngine::Group* group = groups->FindGroupOfItem(entry.name);
-        return group && hud.GetItemList() && hud.GetItemList()->FindTitle(group);
-    }
+    QuestEngine::Group* group = nullptr;
+    if (level.search.FindObject(entry.name, group)) return hud.GetItemList() && hud.GetItemList()->FindTitle(group);
     SceneTools::ScenePlayer* place = level.places.GetLocationScene();
     const SceneTools::SceneLayer* layer = place ? place->GetLayer(entry.name) : nullptr;
     if (!layer) return false;
@@ -90,12 +87,10 @@ void ShowAlternativeHint(LevelContext& level, UI& hud, QuestEngine::HoAlternativ
 }
 
 void ShowHiddenObjectHint(LevelContext& level, UI& hud) {
-    if (QuestEngine::HoAlternativeMinigame* alternative = level.frame.open.alternative)
+    if (QuestEngine::HoAlternativeMinigame* alternative = level.alternative.get())
         return ShowAlternativeHint(level, hud, *alternative);
-    const QuestEngine::HiddenObjectsHintManager* manager = level.search.GetHints();
-    if (!manager || !level.frame.currentScene) return;
     std::vector<const QuestEngine::HintRecord*> hints;
-    manager->SelectAvaliableHints(level.frame.currentSceneName, hints);
+    if (!level.frame.currentScene || !level.search.SelectHints(level.frame.currentSceneName, hints)) return;
     for (size_t i = 1; i < hints.size(); ++i)
         std::swap(hints[i], hints[size_t(Kestrix::RandomInt(static_cast<int32_t>(i + 1)))]);
     const QuestEngine::HintRecord* chosen = nullptr;
@@ -148,10 +143,7 @@ void ShowQuestHint(LevelContext& level, UI& hud, Inventory& bar, HintArrowsManag
         }
     }
 
-    const QuestEngine::SubscreenManager* subscreens = &level.places.GetCloseUps();
-    Kestrix::GUIWindow* parent = subscreens && subscreens->GetCurrent()
-                                     ? scene->GetRootWindow()
-                                     : level.hintArrowsWindow;
+    Kestrix::GUIWindow* parent = level.places.IsCloseUpOpen() ? scene->GetRootWindow() : level.hintArrowsWindow;
     if (result.waste_hint) {
         hud.SetHintUsed(level.difficulty.hintRechargeTimeOther);
         hud.ShowHintRunes(centre, radius, parent);

@@ -78,7 +78,7 @@ void GameLogicSteps::ProcessDialogs(LevelContext& level) {
             vars.ClearSlot(VarStartDialog);
             vars.ClearSlot(VarStartDialogModal);
             // Under an open book or the map the music stays at the book's level.
-            const bool lowered = level.frame.open.Book() || level.frame.open.map;
+            const bool lowered = level.books.IsBookOpen() || level.books.IsMapOpen();
             FadeDialogVolumes(level, lowered ? GameLogic::kLoweredVolume : 1.0f, 1.0f);
             dialogRunning = false;
             Kestrix::LogMessageText(L"Stopping dialog " + Kestrix::ToWide(dialog->GetListName()));
@@ -129,7 +129,7 @@ void GameLogicSteps::ProcessGiveItemPopUp(LevelContext& level) {
         bar.CollectItem(name);
         bar.ShowGiveItemPopUp();
         if (level.parts.sounds) level.parts.sounds->Play("sounds/show_give_item_pop_up");
-        level.places.MarkCollected(name, level.places.GetPlaceName());
+        level.places.Collect(name, nullptr);
         if (level.hints) level.hints->OnItemCollected(name);
         vars.ClearSlot(VarCollectPosition);
         vars.ClearSlot(VarCollectItem);
@@ -173,14 +173,7 @@ void GameLogicSteps::ProcessFullScreenVideo(LevelContext& level) {
         if (!paused) videos.UpdateFade(level.frame.input.timeStep);
     }
     Kestrix::GUIWindow* window = player ? player->GetWindow() : nullptr;
-    const bool scenesVisible = !window || window->ownAlpha < 0.9999f;
-    for (const auto& scene : level.places.GetScenes().GetPlayers()) {
-        if (Kestrix::GUIWindow* root = scene->GetRootWindow()) {
-            if (root->visible == scenesVisible) continue;
-            root->visible = scenesVisible;
-            root->UpdateVisibility();
-        }
-    }
+    level.places.ShowScenes(!window || window->ownAlpha < 0.9999f);
     if ((!player || player->GetPlayState() != GameTools::VideoPlayPlaying)) state = "stopped";
 }
 

@@ -69,7 +69,10 @@ void GameLogic::TearDown() {
     search_.ReleaseHints();
     if (steps) steps->LandCollectionPiece();
     if (steps && loaded && variables) steps->SettleScoreRequests(*variables, profile.totalScore);
-    SaveAndReleaseScores(profile);
+    // The plate handed to the HUD was counted then, and is this place's.
+    if (scores_ && scores_->SaveAndRelease(profile, loaded) && logicVariables)
+        logicVariables->ClearSlot(VarBonusPlateName);
+    scores_.reset();
     SaveAndReleaseCameraAndVideo();
     SaveAndReleaseScenes(profile, chapter);
     if (loaded) hud_.SaveBar(profile, chapter);
@@ -107,34 +110,16 @@ void GameLogic::SaveProgress(Profile& profile, QuestEngine::EditionState& chapte
     }
 }
 
-void GameLogic::SaveAndReleaseScores(Profile& profile) {
-    if (scorePopups && loaded && profile.scoreState) {
-        scorePopups->SaveTo(*profile.scoreState);
-        SettleWaitingPlates(*profile.scoreState, profile.totalScore);
-        // The plate handed to the HUD was counted then, and is this place's.
-        if (logicVariables) logicVariables->ClearSlot(VarBonusPlateName);
-    }
-    scorePopups.reset();
-    if (scoreManager && loaded && profile.scoreState) scoreManager->Save(*profile.scoreState);
-    scoreManager.reset();
-}
-
 // A failed write is logged, the old file stays whole and the teardown goes on.
 void GameLogic::SaveAndReleaseCameraAndVideo() {
-    if (loaded) {
+    if (loaded && camera_) {
         try {
-            SceneTools::SceneCameraAnimationState state;
-            cameraAnimation->SaveState(state);
-            SceneTools::SceneCameraAnimationState::SaveToFile(ChapterFile("", "_animation.caf"), state);
+            camera_->Save(ChapterFile("", "_animation.caf"));
         } catch (const Kestrix::Error& error) {
             Kestrix::LogError(L"Saving camera animation state failed: " + error.GetMessage());
         }
     }
-    cameraAnimation.reset();
-    if (camera) {
-        if (Kestrix::CameraManager* cameras = Kestrix::CameraManager::Get()) cameras->DeleteCamera(camera);
-        camera = nullptr;
-    }
+    camera_.reset();
     if (savedStatesRead) {
         try {
             VideoManagerState state;

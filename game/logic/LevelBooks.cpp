@@ -4,6 +4,7 @@
 #include "game/shell/Profile.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/TravelMap.h"
+#include "scenetools/ScenePlayer.h"
 
 namespace TheGame {
 
@@ -17,13 +18,32 @@ void LevelBooks::Load(std::unique_ptr<QuestEngine::Diary> diary, std::unique_ptr
     travelMap_ = std::move(map);
 }
 
-LevelOpen LevelBooks::AskOpen(QuestEngine::HoAlternativeMinigame* alternative) const {
-    LevelOpen open;
-    open.diary = diary_ && diary_->IsOpen();
-    open.artefactBook = artefactBook_ && artefactBook_->IsOpen();
-    open.map = travelMap_ && travelMap_->IsOpen();
-    open.alternative = alternative;
-    return open;
+bool LevelBooks::IsDiaryOpen() const { return diary_ && diary_->IsOpen(); }
+
+bool LevelBooks::IsArtefactBookOpen() const { return artefactBook_ && artefactBook_->IsOpen(); }
+
+bool LevelBooks::IsMapOpen() const { return travelMap_ && travelMap_->IsOpen(); }
+
+bool LevelBooks::GetOpenCursorName(std::string& name) const {
+    if (IsDiaryOpen()) {
+        name = diary_->GetScene().GetCursorName();
+    } else if (IsArtefactBookOpen()) {
+        name = artefactBook_->GetCursorName();
+    } else if (IsMapOpen()) {
+        name = travelMap_->GetScene().GetCursorName();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void LevelBooks::AnswerDiaryButton(bool pushed, bool overHud) {
+    if (!diary_) return;
+    if (!diary_->IsOpen()) {
+        if (pushed) diary_->Open();
+    } else if ((diary_->IsCloseRequested() && !overHud) || pushed || IsMapOpen()) {
+        diary_->Close();
+    }
 }
 
 void LevelBooks::Update(bool paused, const Kestrix::FrameInput& input) {

@@ -5,27 +5,16 @@
 #include "engine/core/FrameInput.h"
 
 #include <memory>
+#include <string>
 
 namespace QuestEngine {
 class Diary;
-class HoAlternativeMinigame;
 class TravelMap;
 }  // namespace QuestEngine
 
 namespace TheGame {
 
 class Profile;
-
-// What is open over the scenes.
-struct LevelOpen {
-    bool diary = false;
-    bool artefactBook = false;
-    bool map = false;
-    // The mahjong game played in place of the search, while it runs.
-    QuestEngine::HoAlternativeMinigame* alternative = nullptr;
-
-    bool Book() const { return diary || artefactBook; }
-};
 
 class LevelBooks {
 public:
@@ -41,10 +30,21 @@ public:
     QuestEngine::Diary* GetDiary() const { return diary_.get(); }
     QuestEngine::Diary* GetArtefactBook() const { return artefactBook_.get(); }
     QuestEngine::TravelMap* GetMap() const { return travelMap_.get(); }
-    // What is open: the books as they stand, and the alternative the
-    // controller runs (null when none). The only place that asks the books;
-    // the frame keeps the answer and the rest reads it there.
-    LevelOpen AskOpen(QuestEngine::HoAlternativeMinigame* alternative) const;
+    // What is open over the scenes, as the books stand when asked; none is
+    // before the scenes are set up.
+    bool IsDiaryOpen() const;
+    bool IsArtefactBookOpen() const;
+    bool IsMapOpen() const;
+    // The diary or the artefact book.
+    bool IsBookOpen() const { return IsDiaryOpen() || IsArtefactBookOpen(); }
+    // The cursor of what is open over the scenes, the diary before the
+    // artefact book before the map; false when none is.
+    bool GetOpenCursorName(std::string& name) const;
+
+    // The diary's button: a push opens the diary; an open one closes at a
+    // push, at its own close unless the pointer is over the HUD, and under
+    // the map.
+    void AnswerDiaryButton(bool pushed, bool overHud);
 
     // The frame's update of the three, in this order.
     void Update(bool paused, const Kestrix::FrameInput& input);

@@ -6,6 +6,7 @@
 #include "engine/core/FrameInput.h"
 #include "game/logic/LevelBooks.h"
 
+#include <memory>
 #include <string>
 
 namespace Kestrix {
@@ -67,11 +68,6 @@ struct LevelFrame {
     std::string cursorName = "default";
     // The hidden-object search of the place is over (at load or since).
     bool groupsCompleted = false;
-    // What is open over the scenes (`LevelBooks::AskOpen`): asked at the
-    // start of the frame and again right where the frame opens or closes a
-    // book, the map or the alternative, so that it is never stale; the
-    // controller and the steps read it here and never ask the books.
-    LevelOpen open;
     // A place a step asked to leave for; the controller leaves with the
     // scripts' requests at the end of the frame.
     std::string leaveFor;
@@ -98,7 +94,10 @@ struct LevelContext {
     const DifficultyParameters& difficulty;
     QuestEngine::MiniGamesManager& miniGames;
     VideoManager& videos;
+    // What is open over the scenes is asked of them when needed.
     LevelBooks& books;
+    // The mahjong game played in place of the search, while it runs.
+    const std::unique_ptr<QuestEngine::HoAlternativeMinigame>& alternative;
     LevelHud& hud;
     QuestEngine::HintSystem* hints;
 

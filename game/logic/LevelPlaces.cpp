@@ -13,6 +13,7 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "scenetools/script/SceneScriptManager.h"
 
 #include <cstdlib>
 
@@ -54,6 +55,25 @@ QuestEngine::SubscreenManager& LevelPlaces::GetCloseUps() const {
     return *closeUps_;
 }
 
+void LevelPlaces::FireEvent(const std::string& event) {
+    SceneTools::SceneScriptManager* scripts = locationScene_ ? locationScene_->GetScriptManager() : nullptr;
+    if (scripts && scripts->HasFunction(event)) scripts->CallFunction(event);
+    GetCloseUps().FireEvent(event);
+}
+
+bool LevelPlaces::IsCloseUpOpen() const { return GetCloseUps().GetCurrent() != nullptr; }
+
+void LevelPlaces::CloseCloseUps() { GetCloseUps().CloseAll(); }
+
+void LevelPlaces::ShowScenes(bool shown) {
+    for (const auto& scene : GetScenes().GetPlayers()) {
+        Kestrix::GUIWindow* root = scene->GetRootWindow();
+        if (!root || root->visible == shown) continue;
+        root->visible = shown;
+        root->UpdateVisibility();
+    }
+}
+
 bool LevelPlaces::FindLayerScene(const std::string& layerPath, SceneTools::ScenePlayer*& scene,
                                  SceneTools::SceneLayer*& layer) const {
     for (const auto& player : GetScenes().GetPlayers()) {
@@ -80,8 +100,8 @@ std::string CollectedName(const std::string& layerPath, const std::string& scene
 
 }  // namespace
 
-void LevelPlaces::MarkCollected(const std::string& layerPath, const std::string& sceneName) {
-    const std::string name = CollectedName(layerPath, sceneName);
+void LevelPlaces::Collect(const std::string& layerPath, const SceneTools::ScenePlayer* scene) {
+    const std::string name = CollectedName(layerPath, GetSceneName(scene));
     if (variables_.GetVar(name).empty()) variables_.SetVar(name, "1");
 }
 
@@ -117,6 +137,7 @@ void LevelPlaces::HideCollected(const SceneTools::ScenePlayer& scene, const std:
 }
 
 std::string LevelPlaces::GetSceneName(const SceneTools::ScenePlayer* scene) const {
+    if (!scene) return placeName_;
     const std::string name = GetCloseUps().GetSubscreenNameOfScene(scene);
     return name.empty() ? placeName_ : name;
 }

@@ -71,17 +71,27 @@ public:
     void HideCollected(const SceneTools::ScenePlayer& scene, const std::string& sceneName,
                        const InventoryBarBase& bar);
 
+    // The script function of that name of the place's scene is called
+    // where one of its scripts defines it, and the event is fired into
+    // every close-up that handles it.
+    void FireEvent(const std::string& event);
+    // Whether a close-up is open, and every close-up closed.
+    bool IsCloseUpOpen() const;
+    void CloseCloseUps();
+    // The scenes are drawn, or hidden under a film that covers them.
+    void ShowScenes(bool shown);
+
     // The first scene of the level holding the object's layer.
     bool FindLayerScene(const std::string& layerPath, SceneTools::ScenePlayer*& scene,
                         SceneTools::SceneLayer*& layer) const;
+    // The player has taken the layer from the scene, named by its close-up
+    // (the place when the scene is none or no close-up):
     // "_collected-<scene>-<path>" := "1" unless a value is already there.
-    void MarkCollected(const std::string& layerPath, const std::string& sceneName);
+    void Collect(const std::string& layerPath, const SceneTools::ScenePlayer* scene);
     // Whether "_collected-<scene>-<path>" holds a value. Asking leaves the
     // name among the chapter's variables (empty when never collected), as the
     // saved variable files have always listed it.
     bool IsCollected(const std::string& layerPath, const std::string& sceneName);
-    // The close-up's name for its scene, else the place's.
-    std::string GetSceneName(const SceneTools::ScenePlayer* scene) const;
 
     // The teardown releases the close-ups, the drop zones, the layer rules
     // and then the scenes, each at its own point among the level's other
@@ -92,6 +102,9 @@ public:
     void ReleaseScenes();
 
 private:
+    // The close-up's name for its scene, else the place's.
+    std::string GetSceneName(const SceneTools::ScenePlayer* scene) const;
+
     const std::string& placeName_;
     SceneTools::SceneVariableManager& variables_;
     std::unique_ptr<SceneTools::ScenePlayersGroup> scenes_;

@@ -1,7 +1,9 @@
 #include "game/logic/LevelSearch.h"
 
 #include "questengine/hints/HiddenObjectsHintManager.h"
+#include "questengine/objects/Group.h"
 #include "questengine/objects/GroupManager.h"
+#include "questengine/objects/Item.h"
 #include "questengine/objects/RapidClickManager.h"
 
 namespace TheGame {
@@ -21,8 +23,32 @@ void LevelSearch::LoadRapidClicks(std::unique_ptr<QuestEngine::RapidClickManager
     rapidClicks_ = std::move(clicks);
 }
 
+QuestEngine::Item* LevelSearch::FindObject(const std::string& name, QuestEngine::Group*& group) const {
+    group = groups_ ? groups_->FindGroupOfItem(name) : nullptr;
+    return group ? group->FindItem(name) : nullptr;
+}
+
+bool LevelSearch::IsListDone() const { return groups_ && groups_->CountOpenGroups() == 0; }
+
+bool LevelSearch::SelectHints(const std::string& sceneName,
+                              std::vector<const QuestEngine::HintRecord*>& hints) const {
+    if (!hints_) return false;
+    hints_->SelectAvaliableHints(sceneName, hints);
+    return true;
+}
+
+void LevelSearch::CountWrongClick() {
+    if (rapidClicks_) rapidClicks_->RegisterClick();
+}
+
 void LevelSearch::ForgetClicks() {
     if (rapidClicks_) rapidClicks_->clickTimes.clear();
+}
+
+bool LevelSearch::MarkFound(QuestEngine::Item& object) {
+    if (object.found) return false;
+    object.found = true;
+    return true;
 }
 
 void LevelSearch::ReleaseRapidClicks() { rapidClicks_.reset(); }

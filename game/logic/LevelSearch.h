@@ -5,10 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace QuestEngine {
+class Group;
 class GroupManager;
 class HiddenObjectsHintManager;
+struct HintRecord;
+class Item;
 class RapidClickManager;
 }  // namespace QuestEngine
 
@@ -37,8 +41,23 @@ public:
     QuestEngine::GroupManager* GetGroups() const { return groups_.get(); }
     const QuestEngine::HiddenObjectsHintManager* GetHints() const { return hints_.get(); }
     QuestEngine::RapidClickManager* GetRapidClicks() const { return rapidClicks_.get(); }
+    // The place's object of that name, and the group that lists it; null
+    // (and no group) when the place has no such object.
+    QuestEngine::Item* FindObject(const std::string& name, QuestEngine::Group*& group) const;
+    // No group of the place's list is left open; never at a place without
+    // a search.
+    bool IsListDone() const;
+    // The hints of the scene whose condition holds; false when the place
+    // has no hints.
+    bool SelectHints(const std::string& sceneName, std::vector<const QuestEngine::HintRecord*>& hints) const;
+    // A wrong click counts towards a penalty.
+    void CountWrongClick();
     // The clicks counted so far no longer count towards a penalty.
     void ForgetClicks();
+    // The player has found the object: true the first time, false when it
+    // was found before. The only place an object becomes found; the groups
+    // save it with the place.
+    bool MarkFound(QuestEngine::Item& object);
 
     // The teardown, each at its own point among the level's other pieces.
     void ReleaseRapidClicks();

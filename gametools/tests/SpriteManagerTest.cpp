@@ -1,5 +1,6 @@
 #include "gametools/SpriteManager.h"
 
+#include "engine/core/FrameInput.h"
 #include "engine/core/math/Matrix4.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Model.h"
@@ -32,7 +33,7 @@ struct PickerWorld {
         gui.Cursor(x, y);
         gui.Frame();
         sprites->Update();
-        picker.Update();
+        picker.Update(Kestrix::FrameInput::From(gui.timers, gui.controls, gui.gui->GetCursorPosition()));
     }
 
     Kestrix::GUIButton* Button(const Vector2& position, const Vector2& size, int32_t priority) {

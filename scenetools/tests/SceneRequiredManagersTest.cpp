@@ -6,6 +6,7 @@
 #include "SceneKindsFixture.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "gametools/DataKeeper.h"
@@ -71,7 +72,7 @@ TEST_F(SceneRequiredManagersTest, AMissingManagerOnABuildOrUpdatePathAbortsNamin
              ScopedGlobal<Kestrix::GUIManager> none(nullptr);
              GameTools::PointerPicker picker;
              picker.enabled = true;
-             picker.Update();
+             picker.Update(Kestrix::FrameInput());
          },
          L"PointerPicker::Update: there is no Kestrix::GUIManager"},
     };

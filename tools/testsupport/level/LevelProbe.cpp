@@ -24,7 +24,7 @@ const std::string& LevelProbe::PlaceName() const { return level_.placeName; }
 bool LevelProbe::IsLoaded() const { return level_.loaded; }
 SceneTools::SceneVariableManager& LevelProbe::Variables() const { return *level_.variables; }
 QuestEngine::GroupManager* LevelProbe::Groups() const { return level_.search_.GetGroups(); }
-SceneTools::SceneCameraAnimation& LevelProbe::CameraAnimation() const { return *level_.cameraAnimation; }
+SceneTools::SceneCameraAnimation& LevelProbe::CameraAnimation() const { return level_.camera_->GetAnimation(); }
 Kestrix::GUIWindow* LevelProbe::LayerWindow(size_t index) const { return level_.GetLayerWindow(index); }
 const TheGame::LevelFrame& LevelProbe::Frame() const { return level_.frame_; }
 void LevelProbe::GoToPlace(TheGame::GameLogic& level, const std::string& place) { level.GoToPlace(place); }

@@ -32,6 +32,12 @@ void StandInSteps::ClassifyHoveredLayer(LevelContext& level) {
     GameLogicSteps::SetHoveredFlags(level);
 }
 
+void StandInSteps::CollectFound(LevelContext& level, QuestEngine::Group&, const std::string& layerPath,
+                                SceneTools::ScenePlayer* scene, SceneTools::SceneLayer*) {
+    level.search.ForgetClicks();
+    level.places.Collect(layerPath, scene);
+}
+
 void StandInSteps::UpdateHud(LevelContext& level) {
     Note("UpdateHud");
     GameLogicSteps::UpdateTravelMap(level);

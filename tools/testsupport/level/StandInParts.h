@@ -114,14 +114,14 @@ public:
     void ProcessComments(LevelContext&) override { Note("ProcessComments"); }
     void UpdateHiddenObjectFlights(float) override { Note("UpdateHiddenObjectFlights"); }
     void CollectItemByName(LevelContext&, const std::string& name) override { Note("CollectItemByName " + name); }
-    void StartHiddenObjectFlights(LevelContext&, SceneTools::ScenePlayer&, SceneTools::SceneLayer&) override {
-        ++flights;
-    }
+    // No flight and no sound: the clicks are forgiven and the layer is
+    // collected, as the game's steps do.
+    void CollectFound(LevelContext& level, QuestEngine::Group& group, const std::string& layerPath,
+                      SceneTools::ScenePlayer* scene, SceneTools::SceneLayer* layer) override;
     void DeleteHiddenObjectFlights() override {}
     void LandCollectionPiece() override {}
     void SettleScoreRequests(SceneTools::SceneVariableManager&, int32_t&) override {}
 
-    int flights = 0;
 
 private:
     void Note(const std::string& step) {
