@@ -27,6 +27,18 @@ std::string Upper(const std::string& text) {
     return result;
 }
 
+// The names are kept in upper case, as nearly every caller asks for them:
+// such a name is used as it is, without a copy.
+const std::string& UpperKey(const std::string& name, std::string& scratch) {
+    for (const char c : name) {
+        if (std::islower(static_cast<unsigned char>(c))) {
+            scratch = Upper(name);
+            return scratch;
+        }
+    }
+    return name;
+}
+
 }  // namespace
 
 const std::vector<std::string>& Controls::KeyNames() {
@@ -65,15 +77,20 @@ Controls::~Controls() {
 
 bool Controls::IsDown(const std::string& name) {
     if (latched) return false;
-    std::string key = Upper(name);
-    auto h = held.find(key);
+    std::string scratch;
+    const std::string& key = UpperKey(name, scratch);
+    const auto h = held.find(key);
     if (h == held.end()) return false;
-    return h->second || pressed[key];
+    if (h->second) return true;
+    // Both maps hold the same names.
+    const auto p = pressed.find(key);
+    return p != pressed.end() && p->second;
 }
 
 bool Controls::IsPressed(const std::string& name) {
     if (latched) return false;
-    auto p = pressed.find(Upper(name));
+    std::string scratch;
+    const auto p = pressed.find(UpperKey(name, scratch));
     return p != pressed.end() && p->second;
 }
 

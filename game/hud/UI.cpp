@@ -49,13 +49,30 @@ Kestrix::GUIWindow* MakeWindow(Kestrix::GUIManager& gui, Kestrix::GUIWindow* par
     return window;
 }
 
-void SetButtonEnabled(const SceneTools::ScenePlayer& scene, const char* path, bool enabled) {
+// The books' buttons are set every frame and nearly always to what they
+// have: the window's branch is walked only when its own flag turns or its
+// state does not yet follow its parent's.
+void SetButtonEnabled(const SceneTools::ScenePlayer& scene, const std::string& path, bool enabled) {
     SceneTools::SceneLayer* layer = scene.GetLayer(path);
     if (!layer) return;
     Kestrix::GUIWindow* window = layer->GetSelectionWindow() ? layer->GetSelectionWindow() : layer->GetWindow();
     if (!window) return;
+    const Kestrix::GUIWindow* parent = window->GetParent();
+    const bool followed = window->effectiveEnabled == (enabled && (!parent || parent->effectiveEnabled));
+    if (window->enabled == enabled && followed) return;
     window->enabled = enabled;
     window->UpdateEnabled();
+}
+
+// Made once: the buttons are asked for every frame.
+const std::string& DiaryButtonPath() {
+    static const std::string path = UI::kDiaryButton;
+    return path;
+}
+
+const std::string& ArtefactButtonPath() {
+    static const std::string path = UI::kArtefactButton;
+    return path;
 }
 
 }  // namespace
@@ -267,12 +284,12 @@ void UI::ShowHintRunes(const Vector2& position, float radius, Kestrix::GUIWindow
     hintRunes.push_back(std::move(runes));
 }
 
-void UI::SetDiaryButtonEnabled(bool enabled) { SetButtonEnabled(*scene, kDiaryButton, enabled); }
+void UI::SetDiaryButtonEnabled(bool enabled) { SetButtonEnabled(*scene, DiaryButtonPath(), enabled); }
 
-void UI::SetArtefactButtonEnabled(bool enabled) { SetButtonEnabled(*scene, kArtefactButton, enabled); }
+void UI::SetArtefactButtonEnabled(bool enabled) { SetButtonEnabled(*scene, ArtefactButtonPath(), enabled); }
 
-bool UI::IsDiaryButtonPushed() const { return scene->IsMouseClickedOnLayer(kDiaryButton); }
+bool UI::IsDiaryButtonPushed() const { return scene->IsMouseClickedOnLayer(DiaryButtonPath()); }
 
-bool UI::IsArtefactButtonPushed() const { return scene->IsMouseClickedOnLayer(kArtefactButton); }
+bool UI::IsArtefactButtonPushed() const { return scene->IsMouseClickedOnLayer(ArtefactButtonPath()); }
 
 }  // namespace TheGame

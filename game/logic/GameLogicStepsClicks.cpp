@@ -58,6 +58,24 @@ namespace {
 
 bool HasText(LevelContext& level, int32_t slot) { return level.requests.IsSet(slot); }
 
+// Written every frame: the two texts stay where they are until a variable is
+// made or all are cleared (the manager's stamp), so they are looked up again
+// only then.
+void PublishCursor(SceneTools::SceneVariableManager& variables, Kestrix::Vector2 at) {
+    static const SceneTools::SceneVariableManager* keptFor = nullptr;
+    static uint64_t keptStamp = 0;
+    static std::string* x = nullptr;
+    static std::string* y = nullptr;
+    if (keptFor != &variables || keptStamp != variables.GetStamp()) {
+        x = &variables.GetVarRef(ScriptNames::kCursorX);
+        y = &variables.GetVarRef(ScriptNames::kCursorY);
+        keptFor = &variables;
+        keptStamp = variables.GetStamp();
+    }
+    *x = std::to_string(static_cast<int32_t>(at.x));
+    *y = std::to_string(static_cast<int32_t>(at.y));
+}
+
 const char* Attribute(SceneTools::SceneLayer* layer, const char* name) {
     GameTools::XMLNode<char>* element = layer ? layer->GetElement() : nullptr;
     return element ? element->GetAttribute(name) : nullptr;
@@ -316,10 +334,7 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
         cursor->SetCursor(name);
         cursor->Show(shown);
     }
-    const Kestrix::Vector2 at = level.frame.input.cursor;
-    SceneTools::SceneVariableManager& variables = level.variables;
-    variables.SetVar(ScriptNames::kCursorX, std::to_string(static_cast<int32_t>(at.x)));
-    variables.SetVar(ScriptNames::kCursorY, std::to_string(static_cast<int32_t>(at.y)));
+    PublishCursor(level.variables, level.frame.input.cursor);
 }
 
 void GameLogicSteps::ProcessRapidClicks(LevelContext& level) {

@@ -47,10 +47,18 @@ void DifficultySettings::Publish(SceneTools::SceneVariableManager& variables) co
     const char* const values[] = {DifficultyModeText(hintMode), DifficultyModeText(skipMode),
                                   hiddenObjectPenalty ? "on" : "off", sparklesInScenes ? "1" : "0",
                                   sparklesOnHiddenObjects ? "1" : "0"};
-    for (size_t i = 0; i < std::size(names); ++i) {
-        std::string& stored = variables.GetVarRef(names[i]);
-        if (stored != values[i]) stored = values[i];
+    // The five texts stay where they are until a variable is made or all are
+    // cleared (the manager's stamp), so they are looked up again only then.
+    static const SceneTools::SceneVariableManager* keptFor = nullptr;
+    static uint64_t keptStamp = 0;
+    static std::string* stored[std::size(names)] = {};
+    if (keptFor != &variables || keptStamp != variables.GetStamp()) {
+        for (size_t i = 0; i < std::size(names); ++i) stored[i] = &variables.GetVarRef(names[i]);
+        keptFor = &variables;
+        keptStamp = variables.GetStamp();
     }
+    for (size_t i = 0; i < std::size(names); ++i)
+        if (*stored[i] != values[i]) *stored[i] = values[i];
 }
 
 void DifficultySettings::ReadVariables(const SceneTools::SceneVariableManager& variables,

@@ -8,14 +8,28 @@
 
 namespace SceneTools {
 
-void SceneVariableManager::SetVar(const std::string& name, const std::string& value) { variables[name] = value; }
-
-const std::string& SceneVariableManager::GetVar(const std::string& name) const {
-    const auto found = variables.find(name);
-    return found == variables.end() ? empty : found->second;
+uint64_t SceneVariableManager::NextStamp() {
+    static uint64_t last = 0;
+    return ++last;
 }
 
-std::string& SceneVariableManager::GetVarRef(const std::string& name) { return variables[name]; }
+void SceneVariableManager::SetVar(const std::string& name, const std::string& value) { GetVarRef(name) = value; }
+
+const std::string& SceneVariableManager::GetVar(const std::string& name) const {
+    const std::string* found = FindVar(name);
+    return found ? *found : empty;
+}
+
+const std::string* SceneVariableManager::FindVar(const std::string& name) const {
+    const auto found = variables.find(name);
+    return found == variables.end() ? nullptr : &found->second;
+}
+
+std::string& SceneVariableManager::GetVarRef(const std::string& name) {
+    const auto made = variables.try_emplace(name);
+    if (made.second) stamp = NextStamp();
+    return made.first->second;
+}
 
 void SceneVariableManager::SaveState(SceneVariableManagerState& state) const {
     std::vector<const std::pair<const std::string, std::string>*> sorted;

@@ -3,11 +3,14 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "scenetools/ScenePlayer.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/script/ScriptBindingTable.h"
 
 #include <lua.hpp>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace SceneTools {
@@ -15,6 +18,43 @@ namespace SceneTools {
 namespace {
 
 ScenePlayer* P(const ScriptCall& call) { return call.Self<ScenePlayer>(); }
+
+// Scripts ask for the same few variables by the same texts every frame. A
+// text's address finds what the last lookup of that text found, without
+// hashing the name again, as long as the manager's stamp says nothing was
+// made or cleared since; the name is compared too, since a text Lua
+// collected may have left its address to another.
+struct KeptLookup {
+    const SceneVariableManager* manager = nullptr;
+    uint64_t stamp = 0;
+    const char* text = nullptr;
+    std::string name;
+    const std::string* value = nullptr;
+};
+
+const std::string* FindVar(const SceneVariableManager& variables, const char* text, size_t length) {
+    static thread_local std::array<KeptLookup, 64> kept;
+    const auto address = reinterpret_cast<uintptr_t>(text);
+    KeptLookup& entry = kept[((address >> 4) ^ (address >> 10)) % kept.size()];
+    if (entry.text == text && entry.manager == &variables && entry.stamp == variables.GetStamp() &&
+        entry.name.size() == length && std::memcmp(entry.name.data(), text, length) == 0)
+        return entry.value;
+    entry.name.assign(text, length);
+    entry.value = variables.FindVar(entry.name);
+    entry.text = text;
+    entry.manager = &variables;
+    entry.stamp = variables.GetStamp();
+    return entry.value;
+}
+
+int GetVar(ScriptCall& c) {
+    size_t length = 0;
+    const char* text = c.TextData(1, length);
+    const SceneVariableManager* variables = P(c)->GetVariableManager();
+    if (!text || !variables) return c.Push(P(c)->GetVar(c.Name(1)));
+    const std::string* value = FindVar(*variables, text, length);
+    return value ? c.Push(*value) : c.Push(std::string());
+}
 
 int WriteToLog(ScriptCall& c) {
     Kestrix::LogMessageText(Kestrix::ToWide(c.Text(1)), Kestrix::MessagePlain);
@@ -27,7 +67,7 @@ int WriteToLog(ScriptCall& c) {
 const ScriptBinding kRows[] = {
     {"Write", nullptr, "s", WriteToLog},
     {"dbg_write", "DbgWrite", "s", [](ScriptCall& c) { P(c)->DbgWrite(c.Text(1)); return 0; }},
-    {"get_var", "GetVar", "s", [](ScriptCall& c) { return c.Push(P(c)->GetVar(c.Name(1))); }},
+    {"get_var", "GetVar", "s", GetVar},
     {"set_var", "SetVar", "ss", [](ScriptCall& c) { P(c)->SetVar(c.Text(1), c.Text(2)); return 0; }},
     {"create_timer", "CreateTimer", "sn",
      [](ScriptCall& c) { P(c)->CreateTimer(c.Text(1), c.Number(2), 0.0f); return 0; }},

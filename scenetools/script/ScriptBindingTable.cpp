@@ -38,12 +38,12 @@ const ScriptBinding* Earlier(const ScriptBindingTable& table, const ScriptBindin
     return found;
 }
 
-// The object of an operation: the class's own metatable (the closure's fifth
+// The object of an operation: the class's own metatable (the closure's second
 // upvalue) passes at once, anything else takes tolua++'s test, which looks
 // the type up by name and walks the bases.
 bool IsSelf(lua_State* state, const ScriptBindingTable& table, tolua_Error* error) {
     if (lua_type(state, 1) == LUA_TUSERDATA && lua_getmetatable(state, 1)) {
-        const bool exact = lua_rawequal(state, -1, lua_upvalueindex(5)) != 0;
+        const bool exact = lua_rawequal(state, -1, lua_upvalueindex(2)) != 0;
         lua_pop(state, 1);
         if (exact) return true;
     }
@@ -173,25 +173,29 @@ int Invoke(lua_State* state, const ScriptBindingTable& table, const ScriptBindin
     return results;
 }
 
+// What a function's closure needs at every call, in one upvalue: each
+// upvalue read is a call through Lua's API.
+struct BoundRow {
+    const ScriptBindingTable* table;
+    const ScriptBinding* row;
+    void* context;
+    // The state's record, which lives in the registry as long as the state.
+    PendingError* pending;
+};
+
 int Dispatch(lua_State* state) {
-    const auto* table = static_cast<const ScriptBindingTable*>(lua_touserdata(state, lua_upvalueindex(1)));
-    const auto row = static_cast<size_t>(lua_tointeger(state, lua_upvalueindex(2)));
-    return Invoke(state, *table, table->rows[row], lua_touserdata(state, lua_upvalueindex(3)),
-                  static_cast<PendingError*>(lua_touserdata(state, lua_upvalueindex(4))));
+    const auto* bound = static_cast<const BoundRow*>(lua_touserdata(state, lua_upvalueindex(1)));
+    return Invoke(state, *bound->table, *bound->row, bound->context, bound->pending);
 }
 
 void RegisterFunction(lua_State* state, const ScriptBindingTable& table, size_t row, void* context) {
     lua_pushstring(state, table.rows[row].luaName);
-    lua_pushlightuserdata(state, const_cast<ScriptBindingTable*>(&table));
-    lua_pushinteger(state, static_cast<lua_Integer>(row));
-    lua_pushlightuserdata(state, context);
-    // The record lives in the registry as long as the state.
-    lua_pushlightuserdata(state, GetPendingError(state));
+    new (lua_newuserdata(state, sizeof(BoundRow))) BoundRow{&table, &table.rows[row], context, GetPendingError(state)};
     if (table.className)
         luaL_getmetatable(state, table.userType);
     else
         lua_pushnil(state);
-    lua_pushcclosure(state, Dispatch, 5);
+    lua_pushcclosure(state, Dispatch, 2);
     lua_rawset(state, -3);
 }
 
@@ -213,6 +217,11 @@ const std::string& ScriptCall::Name(int argument) const {
     const char* text = lua_tolstring(state_, first_ + argument - 1, &length);
     buffer.assign(text ? text : "", text ? length : 0);
     return buffer;
+}
+
+const char* ScriptCall::TextData(int argument, size_t& length) const {
+    length = 0;
+    return lua_tolstring(state_, first_ + argument - 1, &length);
 }
 
 // A script's number may be anything Lua holds; out of the target's range it

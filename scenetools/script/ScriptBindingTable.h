@@ -40,6 +40,10 @@ public:
     // own, so a row may hold two names at once; valid until the next Name of
     // the same argument.
     const std::string& Name(int argument) const;
+    // The argument's text where Lua keeps it, valid while the call runs (a
+    // number is made text in its slot; null for anything else). Lua keeps
+    // one copy of each text, so while a text lives its address names it.
+    const char* TextData(int argument, size_t& length) const;
     // A Lua number as a float, clamped to the float range.
     float Number(int argument) const;
     // A Lua number truncated to a 32-bit integer, clamped to its range.

@@ -230,6 +230,44 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
 // The scripts' key and click questions are put to the frame the scene was
 // handed: the controls that frame was built from answer, not the ones in
 // place, and a scene not yet updated has seen no key.
+// A script reads the same names every frame; what it reads follows every
+// change of a value, a variable made, all cleared, and many names at once
+// (more than a lookup keeps, so that they push each other out).
+TEST_F(SceneScriptBindingsTest, AVariableReadEveryFrameFollowsItsValueItsMakingAndTheClearing) {
+    auto scene = Scene(
+        "function update(scene)\n"
+        // Only the last call hands back its name as well.
+        "  show('vars', scene:get_var('v'), scene:get_var('w'), scene:get_var('_' .. 'v'))\n"
+        "  local wrong = 0\n"
+        "  for i = 1, 300 do\n"
+        "    if scene:get_var('n' .. i) ~= scene:get_var('expected') .. i then wrong = wrong + 1 end\n"
+        "  end\n"
+        "  show('wrong', wrong)\n"
+        "end\n");
+    SceneTools::SceneVariableManager& variables = *scene->GetVariableManager();
+    auto frame = [&](const std::string& expected) {
+        for (int i = 1; i <= 300; ++i) variables.SetVar("n" + std::to_string(i), expected + std::to_string(i));
+        variables.SetVar("expected", expected);
+        world.ClearLog();
+        Frame(*scene);
+        return Plain();
+    };
+    const std::vector<std::wstring> none = {L"vars: ,,,_v", L"wrong: 0"};
+    EXPECT_EQ(frame("a"), none);
+    variables.SetVar("v", "one");
+    EXPECT_EQ(frame("b"), (std::vector<std::wstring>{L"vars: one,,,_v", L"wrong: 0"}));
+    variables.SetVar("v", "two");
+    variables.SetVar("_v", "three");
+    EXPECT_EQ(frame("c"), (std::vector<std::wstring>{L"vars: two,,three,_v", L"wrong: 0"}));
+    variables.Clear();
+    variables.SetVar("w", "four");
+    EXPECT_EQ(frame("d"), (std::vector<std::wstring>{L"vars: ,four,,_v", L"wrong: 0"}));
+    variables.Clear();
+    world.ClearLog();
+    Frame(*scene);
+    EXPECT_EQ(Plain(), (std::vector<std::wstring>{L"vars: ,,,_v", L"wrong: 300"}));
+}
+
 TEST_F(SceneScriptBindingsTest, KeysAndClicksAreTheFrameHandedToTheScene) {
     auto scene = Scene(
         "function update(scene)\n"

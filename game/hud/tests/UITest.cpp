@@ -7,6 +7,7 @@
 #include "tools/testsupport/hud/HudWorld.h"
 #include "tools/testsupport/quest/ThisFrame.h"
 #include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/AbortText.h"
 
@@ -88,6 +89,37 @@ TEST_F(UITest, HintSkipModeWritesOnlyOnChange) {
         EXPECT_EQ(hud.Var("_change_hint_button_mode"), c.mode_text) << c.mode;
         EXPECT_EQ(hud.Var("_SKIP_CHARGE_TIME"), c.charge) << c.mode;
         EXPECT_EQ(ui->GetHintSkipMode(), c.mode);
+    }
+}
+
+// Set every frame, a book's button takes its flag and follows its parent's
+// state, also when the parent turned without walking its branch.
+TEST_F(UITest, BookButtonsFollowTheirFlagAndTheirParent) {
+    std::unique_ptr<UI> ui = MakeUI();
+    const struct {
+        const char* path;
+        void (UI::*set)(bool);
+    } cases[] = {{UI::kDiaryButton, &UI::SetDiaryButtonEnabled}, {UI::kArtefactButton, &UI::SetArtefactButtonEnabled}};
+    for (const auto& c : cases) {
+        SceneTools::SceneLayer* layer = ui->GetScene()->GetLayer(c.path);
+        ASSERT_NE(layer, nullptr) << c.path;
+        Kestrix::GUIWindow* button = layer->GetSelectionWindow() ? layer->GetSelectionWindow() : layer->GetWindow();
+        Kestrix::GUIWindow* parent = button->GetParent();
+        ASSERT_NE(parent, nullptr) << c.path;
+        (ui.get()->*c.set)(false);
+        EXPECT_FALSE(button->enabled) << c.path;
+        EXPECT_FALSE(button->effectiveEnabled) << c.path;
+        (ui.get()->*c.set)(true);
+        EXPECT_TRUE(button->enabled) << c.path;
+        EXPECT_TRUE(button->effectiveEnabled) << c.path;
+        parent->enabled = false;
+        parent->effectiveEnabled = false;
+        (ui.get()->*c.set)(true);
+        EXPECT_FALSE(button->effectiveEnabled) << c.path;
+        parent->enabled = true;
+        parent->effectiveEnabled = true;
+        (ui.get()->*c.set)(true);
+        EXPECT_TRUE(button->effectiveEnabled) << c.path;
     }
 }
 

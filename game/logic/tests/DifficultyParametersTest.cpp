@@ -95,6 +95,17 @@ TEST(DifficultyParametersTest, EveryFieldAndPublishedTextForEachMode) {
         settings.Publish(variables);
         EXPECT_EQ(variables.GetVar("_difficulty_level_hint"), c.hintText);
         EXPECT_EQ(variables.GetVar("_difficulty_level_sparkles_scenes"), c.sceneSparkles ? "1" : "0");
+
+        // Published whole again after all were cleared, and into another
+        // manager in turn.
+        variables.Clear();
+        SceneTools::SceneVariableManager other;
+        settings.Publish(other);
+        settings.Publish(variables);
+        EXPECT_EQ(variables.GetVar("_difficulty_level_hint"), c.hintText);
+        EXPECT_EQ(other.GetVar("_difficulty_level_skip"), c.skipText);
+        EXPECT_EQ(variables.GetVariables().size(), 5u);
+        EXPECT_EQ(other.GetVariables().size(), 5u);
     }
 }
 
