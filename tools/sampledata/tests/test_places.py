@@ -780,7 +780,7 @@ class PuzzleLooksTest(unittest.TestCase):
         self.assertEqual(every[bonfire.LAID_BOARD], bonfire.LAID_PLACES)
         skip = shared_tables.read_table(shared_tables.BONFIRE_SOLUTION_FILE)
         self.assertEqual([tuple(cell) for cell in skip], [place[1:] for place in bonfire.LAID_PLACES])
-        layers = {name: (at, p) for name, at, _, p, _ in bonfire.layers(places.HOST_AT)}
+        layers = {name: (at, p) for name, at, _, p, _ in bonfire.layers(layout.HOST_AT)}
         board = layers["mosaic_board"][1]
         cell, rug = bonfire.CELL, bonfire.draw_rug(255).getchannel("A")
         # The board's seams run exactly between two pieces of that tiling.
