@@ -34,8 +34,10 @@ from validation.resources import (  # noqa: E402,F401
 from validation.scenes import (  # noqa: E402,F401
     check_mahjong, check_particles, check_scenes, hint_ring_problems, lasting_effect_problems, read_texture_pack)
 from validation.game import (  # noqa: E402,F401
-    check_descriptions, check_game, check_inventory, check_level_files, check_place_scripts,
-    finish_plate_problems, gift_card_problems, scene_layers, search_list_problems)
+    check_descriptions, check_game, check_inventory, check_level_files, search_list_problems)
+from validation.placefiles import scene_layers  # noqa: E402,F401
+from validation.progress import finish_plate_problems, gift_card_problems  # noqa: E402,F401
+from validation.scripts import check_place_scripts  # noqa: E402,F401
 from validation.shell import (  # noqa: E402,F401
     SHELL_FONTS, check_diary_and_map, check_extras, check_hud, check_menus, check_shell, check_windows)
 from validation.look import (  # noqa: E402,F401

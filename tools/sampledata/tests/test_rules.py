@@ -18,7 +18,7 @@ from validation.base import FormatError, Tree, resolve_data_path  # noqa: E402
 from validation.game import check_level_files, resolve_game  # noqa: E402
 from validation.rules import RULES  # noqa: E402
 from validation.scenes import check_layout, resolve_scene  # noqa: E402
-from validation import game, look, shell  # noqa: E402
+from validation import answers, game, look, scripts, shell  # noqa: E402
 
 import test_validate as fixtures  # noqa: E402
 
@@ -308,7 +308,7 @@ def level(old, new, check=game.check_levels):
 
 
 def place_scripts(*changes, text_ids=None):
-    return levels(lambda tree: game.check_place_scripts(tree, {"key": {"door"}}, text_ids or {}), *changes)
+    return levels(lambda tree: scripts.check_place_scripts(tree, {"key": {"door"}}, text_ids or {}), *changes)
 
 
 def script(text):
@@ -483,18 +483,19 @@ ROWS = {
     "hud-in-front": checked(lambda tree: look.check_notices_above(tree, "p", "data\\p.xml"), {
         "data\\p.xml": "<p><layers><a/><b/><c/></layers></p>",
         __import__("hud").HUD_SCENE: "<h><layers><left_part_parent/></layers></h>"}),
-    "taker-drawn": lambda: look.taker_problems("s", drawn(('<ring/>', SMALL, False)), {"ring": "takes the lens"}),
-    "taker-on-top": lambda: look.taker_problems("s", drawn(('<ring/>', SMALL, True), ('<cloth/>', SMALL, True)),
-                                                {"ring": "takes the lens"}),
-    "click-answered": lambda: look.click_answer_problems("s", drawn(ON_A_TABLE), set(), False),
-    "one-click-one-thing": lambda: look.double_click_problems(
+    "taker-drawn": lambda: answers.taker_problems("s", drawn(('<ring/>', SMALL, False)), {"ring": "takes the lens"}),
+    "taker-on-top": lambda: answers.taker_problems("s", drawn(('<ring/>', SMALL, True), ('<cloth/>', SMALL, True)),
+                                                   {"ring": "takes the lens"}),
+    "click-answered": lambda: answers.click_answer_problems("s", drawn(ON_A_TABLE), set(), False),
+    "one-click-one-thing": lambda: answers.double_click_problems(
         "s", drawn(('<door type="button"/>', SMALL, False), ('<vase comment="c"/>', SMALL, True)), set(), False),
-    "item-answered": lambda: look.item_answer_problems("s", drawn(('<vase comment="c"/>', SMALL, True)), set(), True),
-    "zone-covers-thing": lambda: look.zone_area_problems(
+    "item-answered": lambda: answers.item_answer_problems(
+        "s", drawn(('<vase comment="c"/>', SMALL, True)), set(), True),
+    "zone-covers-thing": lambda: answers.zone_area_problems(
         "s", drawn(ON_A_TABLE, ('<ring accepts_items="lens"/>', SMALL, True))),
-    "opener-covers-thing": lambda: look.opener_area_problems(
+    "opener-covers-thing": lambda: answers.opener_area_problems(
         "s", drawn(ON_A_TABLE, ('<plate/>', SMALL, True)), {}, {"plate": "sub_dial"}),
-    "zone-reach": lambda: look.zone_reach_problems("s", drawn(
+    "zone-reach": lambda: answers.zone_reach_problems("s", drawn(
         ('<chart_table accepts_items="chart"/>', (0, 0, 100, 100), True),
         ('<telescope accepts_items="lens"/>', (110, 0, 210, 100), True)), {("chart", "telescope")}),
 

@@ -9,7 +9,7 @@ import re
 
 import paths
 from validation.base import FormatError, Problem
-from validation.game import FUNCTION_BODY, LOOK_ROW, SET_VAR, lua_text, scene_layers, scene_scripts
+from validation.placefiles import FUNCTION_BODY, LOOK_ROW, SET_VAR, lua_text, scene_layers, scene_scripts
 
 
 def fitted_problems(close_up, zones, uses, script):

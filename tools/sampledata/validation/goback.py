@@ -3,8 +3,9 @@ frame reads as part of the puzzle, so the button shows a word."""
 
 import numpy as np
 
+from validation.answers import _drawn_layers
 from validation.base import Problem
-from validation.look import _drawn_layers, shader_textures
+from validation.look import shader_textures
 from validation.scenes import scene_layer_sections
 
 GO_BACK_LAYER = "active_zone_go_back"

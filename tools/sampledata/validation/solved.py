@@ -6,7 +6,7 @@ import re
 
 import paths
 from validation.base import FormatError, Problem
-from validation.game import FUNCTION_BODY, LOOK_ROW, LUA_TEXT, SET_VAR, lua_text, scene_scripts
+from validation.placefiles import FUNCTION_BODY, LOOK_ROW, LUA_TEXT, SET_VAR, lua_text, scene_scripts
 
 OPENERS_TABLE = re.compile(r"^local OPENERS = \{\n(.*?)^\}", re.M | re.S)
 OPENER_ROW = re.compile(r"^\s*(\w+)\s*=\s*%s" % LUA_TEXT, re.M)

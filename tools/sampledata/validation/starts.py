@@ -10,7 +10,7 @@ import re
 
 import paths
 from validation.base import FormatError, Problem
-from validation.game import scene_layers
+from validation.placefiles import scene_layers
 from validation.scenes import level_scenes
 
 # The colour of rock each basket wants (the rocks' shaders are named
