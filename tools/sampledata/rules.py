@@ -40,7 +40,7 @@ RULES = {
     "counterweights": SPIDER_BASKETS,
     # The glasshouse.
     "beetle_maze": ("Steer the beetle with the arrows round it or the arrow keys; it runs until a wall or a side "
-                    "path stops it. Find the way through the dark to the gold cells."),
+                    "path stops it. Find the way through the dim maze to the gold cells."),
     "stepping_stones": ("Click stones from the pale one to the far end of its row, each beside the last; each uses "
                         "one of its colour's count. End with every count at 0. Click the last stone to take it back."),
     # The pond.

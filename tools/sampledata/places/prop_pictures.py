@@ -20,7 +20,7 @@ PROP_THINGS = {
     "door_to_parlour": "\U0001F6AA", "door_to_porch": "\U0001F6AA", "ladder_up": "\U0001FA9C",
     "ladder_down": "\U0001FA9C", "open_mailbox": "\U0001F4EB", "open_door": "\U0001F6AA", "open_lamp": "\U0001F3EE",
     "open_chart": "\U0001F5FA", "open_desk": "\U0001F5C3",
-    "open_cables": "\U0001FAA2", "open_lenses": "\U0001F4A0", "open_weights": "\u2696", "open_beetles": "\U0001FAB2",
+    "open_cables": "\U0001FAA2", "open_lenses": "\U0001F48E", "open_weights": "\u2696", "open_beetles": "\U0001FAB2",
     "open_baskets": "\U0001F9FA", "open_totems": "\U0001F5FF", "orrin": "\U0001F916",
     "bell": "\U0001F514", "porch_window": "\U0001FA9F",
     "cabinet_lock_a": "\U0001F512", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
