@@ -56,7 +56,7 @@ void GameLogic::HandleCheatKeys() {
                 SceneTools::ScenePlayer* scene = nullptr;
                 SceneTools::SceneLayer* layer = nullptr;
                 places_->FindLayerScene(object->layerFullName, scene, layer);
-                steps->CollectFound(*context_, *group, object->layerFullName, scene, layer);
+                steps->CollectFound(*context_, object->layerFullName, scene, layer);
             }
         }
     }

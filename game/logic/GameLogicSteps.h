@@ -60,8 +60,8 @@ public:
     void ProcessRapidClicks(LevelContext& level) override;
     void ClassifyHoveredLayer(LevelContext& level) override;
     void UpdateHintAndSkip(LevelContext& level) override;
-    void CollectFound(LevelContext& level, QuestEngine::Group& group, const std::string& layerPath,
-                      SceneTools::ScenePlayer* scene, SceneTools::SceneLayer* layer) override;
+    void CollectFound(LevelContext& level, const std::string& layerPath, SceneTools::ScenePlayer* scene,
+                      SceneTools::SceneLayer* layer) override;
     void UpdateHiddenObjectFlights(float frameTime) override;
     void CollectItemByName(LevelContext& level, const std::string& name) override;
     void DeleteHiddenObjectFlights() override;

@@ -69,9 +69,11 @@ void GameLogicSteps::Collect(LevelContext& level, QuestEngine::Group* group, con
     level.places.Collect(layerPath, scene);
 }
 
-void GameLogicSteps::CollectFound(LevelContext& level, QuestEngine::Group& group, const std::string& layerPath,
-                                  SceneTools::ScenePlayer* scene, SceneTools::SceneLayer* layer) {
-    Collect(level, &group, layerPath, scene, layer, false);
+void GameLogicSteps::CollectFound(LevelContext& level, const std::string& layerPath, SceneTools::ScenePlayer* scene,
+                                  SceneTools::SceneLayer* layer) {
+    QuestEngine::GroupManager* groups = level.search.GetGroups();
+    QuestEngine::Group* group = groups && layer ? groups->FindGroupOfItem(layer->GetName()) : nullptr;
+    Collect(level, group, layerPath, scene, layer, false);
 }
 
 void GameLogicSteps::CollectItemByName(LevelContext& level, const std::string& name) {

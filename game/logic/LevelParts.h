@@ -63,12 +63,13 @@ public:
     virtual void ProcessComments(LevelContext& level) = 0;
     virtual void UpdateHiddenObjectFlights(float frameTime) = 0;
     virtual void CollectItemByName(LevelContext& level, const std::string& name) = 0;
-    // An object of the group the player has found leaves the place: its
-    // layer, where a scene holds it, flies to the group's title in the list
-    // (none when the list does not show the group), the clicks counted so
-    // far are forgiven, the good click sounds and the layer is collected.
-    virtual void CollectFound(LevelContext& level, QuestEngine::Group& group, const std::string& layerPath,
-                              SceneTools::ScenePlayer* scene, SceneTools::SceneLayer* layer) = 0;
+    // An object the player has found leaves the place: its layer, where a
+    // scene holds it, flies to the title of the group its layer's name
+    // belongs to (none when the list does not show that group), the clicks
+    // counted so far are forgiven, the good click sounds and the layer is
+    // collected.
+    virtual void CollectFound(LevelContext& level, const std::string& layerPath, SceneTools::ScenePlayer* scene,
+                              SceneTools::SceneLayer* layer) = 0;
     // Teardown: the flights still in the air go; a collection piece on its
     // way lands.
     virtual void DeleteHiddenObjectFlights() = 0;

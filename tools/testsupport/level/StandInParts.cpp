@@ -32,8 +32,8 @@ void StandInSteps::ClassifyHoveredLayer(LevelContext& level) {
     GameLogicSteps::SetHoveredFlags(level);
 }
 
-void StandInSteps::CollectFound(LevelContext& level, QuestEngine::Group&, const std::string& layerPath,
-                                SceneTools::ScenePlayer* scene, SceneTools::SceneLayer*) {
+void StandInSteps::CollectFound(LevelContext& level, const std::string& layerPath, SceneTools::ScenePlayer* scene,
+                                SceneTools::SceneLayer*) {
     level.search.ForgetClicks();
     level.places.Collect(layerPath, scene);
 }

@@ -116,8 +116,8 @@ public:
     void CollectItemByName(LevelContext&, const std::string& name) override { Note("CollectItemByName " + name); }
     // No flight and no sound: the clicks are forgiven and the layer is
     // collected, as the game's steps do.
-    void CollectFound(LevelContext& level, QuestEngine::Group& group, const std::string& layerPath,
-                      SceneTools::ScenePlayer* scene, SceneTools::SceneLayer* layer) override;
+    void CollectFound(LevelContext& level, const std::string& layerPath, SceneTools::ScenePlayer* scene,
+                      SceneTools::SceneLayer* layer) override;
     void DeleteHiddenObjectFlights() override {}
     void LandCollectionPiece() override {}
     void SettleScoreRequests(SceneTools::SceneVariableManager&, int32_t&) override {}
