@@ -48,13 +48,12 @@ void DifficultySettings::Publish(SceneTools::SceneVariableManager& variables) co
                                   hiddenObjectPenalty ? "on" : "off", sparklesInScenes ? "1" : "0",
                                   sparklesOnHiddenObjects ? "1" : "0"};
     // The five texts stay where they are until a variable is made or all are
-    // cleared (the manager's stamp), so they are looked up again only then.
-    static const SceneTools::SceneVariableManager* keptFor = nullptr;
+    // cleared (the manager's stamp, never the same in two managers), so they
+    // are looked up again only then.
     static uint64_t keptStamp = 0;
     static std::string* stored[std::size(names)] = {};
-    if (keptFor != &variables || keptStamp != variables.GetStamp()) {
+    if (keptStamp != variables.GetStamp()) {
         for (size_t i = 0; i < std::size(names); ++i) stored[i] = &variables.GetVarRef(names[i]);
-        keptFor = &variables;
         keptStamp = variables.GetStamp();
     }
     for (size_t i = 0; i < std::size(names); ++i)

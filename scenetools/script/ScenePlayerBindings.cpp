@@ -22,10 +22,10 @@ ScenePlayer* P(const ScriptCall& call) { return call.Self<ScenePlayer>(); }
 // Scripts ask for the same few variables by the same texts every frame. A
 // text's address finds what the last lookup of that text found, without
 // hashing the name again, as long as the manager's stamp says nothing was
-// made or cleared since; the name is compared too, since a text Lua
-// collected may have left its address to another.
+// made or cleared since (a stamp is never the same in two managers); the
+// name is compared too, since a text Lua collected may have left its address
+// to another.
 struct KeptLookup {
-    const SceneVariableManager* manager = nullptr;
     uint64_t stamp = 0;
     const char* text = nullptr;
     std::string name;
@@ -36,13 +36,12 @@ const std::string* FindVar(const SceneVariableManager& variables, const char* te
     static thread_local std::array<KeptLookup, 64> kept;
     const auto address = reinterpret_cast<uintptr_t>(text);
     KeptLookup& entry = kept[((address >> 4) ^ (address >> 10)) % kept.size()];
-    if (entry.text == text && entry.manager == &variables && entry.stamp == variables.GetStamp() &&
+    if (entry.text == text && entry.stamp == variables.GetStamp() &&
         entry.name.size() == length && std::memcmp(entry.name.data(), text, length) == 0)
         return entry.value;
     entry.name.assign(text, length);
     entry.value = variables.FindVar(entry.name);
     entry.text = text;
-    entry.manager = &variables;
     entry.stamp = variables.GetStamp();
     return entry.value;
 }
