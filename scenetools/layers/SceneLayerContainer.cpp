@@ -252,12 +252,30 @@ void SceneLayerContainer::CancelButtonPresses() {
 
 void SceneLayerContainer::Update() {
     for (const auto& layer : layers) layer->UpdateAnimation();
+    BuildHovered();
+}
+
+void SceneLayerContainer::BuildHovered() const {
+    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    hoveredPass = gui ? gui->GetHoverPass() : 0;
     hovered.clear();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         SceneLayer* layer = it->get();
-        if (layer->IsMouseOver()) hovered.push_back(layer->GetOwner() ? layer->GetOwner() : layer);
+        const Kestrix::GUIWindow* window = layer->GetHoverWindow();
+        if (layer->IsMouseOver() && window->effectiveEnabled && window->effectiveVisible)
+            hovered.push_back(layer->GetOwner() ? layer->GetOwner() : layer);
     }
-    anyHovered = !hovered.empty();
+}
+
+const std::vector<SceneLayer*>& SceneLayerContainer::GetHoveredLayers() const {
+    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    if (gui && gui->GetHoverPass() != hoveredPass) BuildHovered();
+    return hovered;
+}
+
+SceneLayer* SceneLayerContainer::GetFirstHovered() const {
+    const std::vector<SceneLayer*>& list = GetHoveredLayers();
+    return list.empty() ? nullptr : list.front();
 }
 
 void SceneLayerContainer::SetPaused(bool paused) {

@@ -80,8 +80,11 @@ public:
     uint32_t GetSliderTickCount(const std::string& path) const;
 
     const std::vector<std::unique_ptr<SceneLayer>>& GetLayers() const { return layers; }
-    const std::vector<SceneLayer*>& GetHoveredLayers() const { return hovered; }
-    SceneLayer* GetFirstHovered() const { return hovered.empty() ? nullptr : hovered.front(); }
+    // The layers under the pointer, front first, as this frame's hover pass
+    // left them: a press read before the scene's update acts where the
+    // pointer is now, not where it was a frame ago.
+    const std::vector<SceneLayer*>& GetHoveredLayers() const;
+    SceneLayer* GetFirstHovered() const;
     const std::map<std::string, Kestrix::GUISlider*>& GetSliders() const { return sliders; }
     Kestrix::GUIWindow* GetRootWindow() const { return rootWindow.get(); }
     Kestrix::GUIWindow* GetOverlayWindow() const { return overlayWindow.get(); }
@@ -91,7 +94,7 @@ public:
     SceneVariableManager* GetVariableManager() const { return variables; }
     const std::string& GetDefaultCursor() const { return defaultCursor; }
     void SetDefaultCursor(const std::string& cursor) { defaultCursor = cursor; }
-    bool IsAnyHovered() const { return anyHovered; }
+    bool IsAnyHovered() const { return !GetHoveredLayers().empty(); }
     bool AcceptsInput() const { return acceptsInput; }
     void SetAcceptsInput(bool accepts) { acceptsInput = accepts; }
     // Every button of the scene forgets the press under way: its release
@@ -105,6 +108,9 @@ private:
     void LoadLayer(GameTools::XMLNode<char>* element, SceneLayer* parent, const std::string& parentPath,
                    int32_t parentCounter);
     void ApplyCamera(SceneLayer& layer);
+    // Hovered layers from the windows' hover flags; a window disabled or
+    // hidden since the hover pass answers for nothing.
+    void BuildHovered() const;
 
     GameTools::DataKeeper* keeper = nullptr;
     GUITools::GUITextTool* textTool = nullptr;
@@ -118,12 +124,13 @@ private:
     // Hashed: the paths run long and share their prefixes, and scripts look
     // layers up by path every frame.
     std::unordered_map<std::string, SceneLayer*> index;
-    std::vector<SceneLayer*> hovered;
+    mutable std::vector<SceneLayer*> hovered;
+    // The GUI's hover pass the list was built from.
+    mutable uint32_t hoveredPass = 0;
     std::map<std::string, Kestrix::GUISlider*> sliders;
     std::string defaultCursor;
     Kestrix::Camera* camera = nullptr;
     size_t creationIndex = 0;
-    bool anyHovered = false;
     bool acceptsInput = true;
     int32_t depthCounter = 0;
     Kestrix::Vector2 offset{0.0f, 0.0f};

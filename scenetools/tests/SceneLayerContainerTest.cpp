@@ -128,8 +128,11 @@ TEST_F(SceneLayerContainerTest, PickingHoverAndCursors) {
     EXPECT_EQ(layers->GetHoveredLayers().size(), 2u);
     EXPECT_EQ(scene->GetCursorName(), "door");
 
+    // The pointer moves and presses in one frame: what is read before the
+    // scene's update already names the layer under it now.
     world.Cursor(15, 15, true, true);
     world.BeginFrame();
+    EXPECT_EQ(PathOf(layers->GetFirstHovered()), "front");
     scene->Update(TestSupport::ThisFrame());
     EXPECT_EQ(PathOf(layers->GetFirstHovered()), "front");
     EXPECT_TRUE(layers->IsAnyHovered());
@@ -140,6 +143,13 @@ TEST_F(SceneLayerContainerTest, PickingHoverAndCursors) {
     EXPECT_FALSE(scene->IsMouseOnLayer("front"));
     EXPECT_FALSE(scene->IsMouseClickedOnLayer("front"));
     layers->SetAcceptsInput(true);
+
+    // A layer disabled after the hover pass takes nothing more this frame.
+    world.Cursor(15, 15);
+    world.BeginFrame();
+    scene->GetLayer("front")->SetEnabled(false);
+    EXPECT_EQ(PathOf(layers->GetFirstHovered()), "back");
+    scene->GetLayer("front")->SetEnabled(true);
 
     world.Cursor(45, 45);
     world.BeginFrame();

@@ -1,11 +1,10 @@
 // A pointer that jumps to its target and presses there at once, as a
 // driving program or a slow frame delivers it, against one that rests on
-// the target for a frame before the press. The GUI's own buttons (the
-// close-ups' openers and close buttons) test the pointer in the frame of
-// the press, so both reach them. The layers of the place and of the HUD are
-// picked by the scene's hover list, which the scenes rebuild after the
-// click step of the frame: a press in the frame of the move goes where the
-// pointer was the frame before.
+// the target for a frame before the press. Both must act where the pointer
+// is: the GUI's own buttons (the close-ups' openers and close buttons) test
+// the pointer in the frame of the press, and the scenes' hover lists, read
+// by the click step before the scenes update, follow that frame's hover
+// pass.
 
 #include "tools/tests/SampleLevelController.h"
 
@@ -50,7 +49,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SampleLevelMoveAndPress, APressInTheFrameOfTheMoveReachesButtonsAtOnceAndLayersAFrameLate) {
+TEST_F(SampleLevelMoveAndPress, APressInTheFrameOfTheMoveActsWhereThePointerIsNow) {
     profile->GetCurrentVariables().SetVar("hinge_oiled", "1");
     TheGame::GameLogic* level = EnterWelcomedPorch();
     ASSERT_NE(level, nullptr);
@@ -90,10 +89,10 @@ TEST_F(SampleLevelMoveAndPress, APressInTheFrameOfTheMoveReachesButtonsAtOnceAnd
         {"close button, press with the move", outside, atClose, true, true, None},
         // The diary button is the HUD's topmost hovered layer.
         {"diary button, press after the move", outside, atDiary, false, false, DiaryOpen},
-        {"diary button, press with the move", outside, atDiary, true, false, None},
+        {"diary button, press with the move", outside, atDiary, true, false, DiaryOpen},
         // The oil can is the place's topmost hovered layer.
-        {"oil can, press with the move", outside, atCan, true, false, None},
-        {"from the oil can to the door opener, press with the move", atCan, atDoor, true, false, CanTaken},
+        {"from the oil can to the door opener, press with the move", atCan, atDoor, true, false, DoorOpen},
+        {"oil can, press with the move", outside, atCan, true, false, CanTaken},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

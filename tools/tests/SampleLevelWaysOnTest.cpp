@@ -1,6 +1,7 @@
 // The ways on between the sample's places, and the porch door's opener,
 // clicked as a player clicks them: before the walk-through has opened a way
-// the click changes nothing (the place, the bar, the story's variables); once
+// the click leads nowhere and changes nothing (the place, the bar, the
+// story's variables; at most it opens a close-up of what blocks it); once
 // it has, the way leads where the walk-through goes. The door's opener opens
 // its close-up until the door is open, and then no more.
 
@@ -31,11 +32,11 @@ struct Way {
 std::ostream& operator<<(std::ostream& out, const Way& way) { return out << way.place << "/" << way.layer; }
 
 // The story's own variables: the engine's, beginning "_", change with every
-// frame and every wrong click.
+// frame and every wrong click. An empty variable reads as one never set.
 std::map<std::string, std::string> Story(const SceneTools::SceneVariableManager& variables) {
     std::map<std::string, std::string> out;
     for (const auto& [name, value] : variables.GetVariables())
-        if (!name.empty() && name[0] != '_') out[name] = value;
+        if (!name.empty() && name[0] != '_' && !value.empty()) out[name] = value;
     return out;
 }
 
@@ -93,7 +94,14 @@ TEST_P(SampleLevelWaysOn, TakesItsClickOnlyWhileTheWalkThroughAllowsIt) {
         for (int frame = 0; frame < 30; ++frame) Frame();
     } else if (!way.opens.empty()) {
         const auto story = Story(chapter);
-        EXPECT_EQ(Click(*level, *layer, false), "");
+        // The click goes to whatever stands before the shut way: at most a
+        // close-up of it opens, and closes again without a trace.
+        const std::string opened = Click(*level, *layer, false);
+        if (!opened.empty()) {
+            EXPECT_NE(opened.find("_sub_"), std::string::npos) << opened;
+            chapter.SetVar("_close_subscreen", opened);
+            for (int frame = 0; frame < 30; ++frame) Frame();
+        }
         EXPECT_EQ(LevelSupport::LevelProbe(*level).PlaceName(), way.place);
         EXPECT_EQ(Story(chapter), story);
         EXPECT_FALSE(Probe(*level).Bar().IsGiveItemPopUpOpen());
