@@ -48,8 +48,8 @@ ITEMS = [
     Item("chart_pieces", "PIECES", (200, 180, 120), [DropZone("open_desk_chart")],
          icons_by_condition=[("loft_lit='1'", "lit"), ("loft_lit!='1'", "dark")]),
     Item("star_chart", "CHART", (210, 190, 140), [DropZone("chart_table")]),
-    Item("lock_part_a", "LOCK A", (150, 150, 160), [DropZone("cabinet_lock_a")]),
-    Item("lock_part_b", "LOCK B", (150, 150, 160), [DropZone("cabinet_lock_b")]),
+    Item("lock_part_a", "BOLT", (150, 150, 160), [DropZone("cabinet_lock_a")]),
+    Item("lock_part_b", "CYLINDER", (150, 150, 160), [DropZone("cabinet_lock_b")]),
     Item("eyepiece", "EYEPIECE", (90, 90, 110), [DropZone("eyepiece_slot")], icon_speed=12.0, big_speed=8.0),
     Item("moon_seeds", "SEEDS", (220, 220, 160), [DropZone("flower_bed", condition="pond_ready='1'")]),
     Item("sluice_wheel", "WHEEL", (120, 90, 60), [DropZone("sluice_axle")], offset_point=(8, -4)),
@@ -62,8 +62,8 @@ ITEMS = [
 ITEM_TEXTS = {
     # The tokens come one at a time, each announced by the item's one name.
     "oil_can": "Oil can", "letter": "Sealed letter", "weather_tokens": "Weather token", "lens": "Comet lens",
-    "chart_pieces": "Chart pieces", "star_chart": "Star chart", "lock_part_a": "Lock part",
-    "lock_part_b": "Second lock part", "eyepiece": "Eyepiece", "moon_seeds": "Moon seeds",
+    "chart_pieces": "Chart pieces", "star_chart": "Star chart", "lock_part_a": "Lock bolt",
+    "lock_part_b": "Lock cylinder", "eyepiece": "Eyepiece", "moon_seeds": "Moon seeds",
     "sluice_wheel": "Sluice wheel", "watering_can": "Watering can",
     "token_air": "Air token", "token_fire": "Fire token", "token_water": "Water token", "token_earth": "Earth token",
 }

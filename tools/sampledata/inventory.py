@@ -16,7 +16,7 @@ BIG_SIZE = 256
 
 # What each item and part is a picture of: each drawn from shapes (the
 # emoji face has no sealed letter, torn chart, oil can, watering can, lens,
-# eyepiece, lock part, seed packet, sluice wheel or weather token).
+# eyepiece, lock bolt or cylinder, seed packet, sluice wheel or weather token).
 ITEM_THINGS = {name: name for name in things.DRAWN}
 
 

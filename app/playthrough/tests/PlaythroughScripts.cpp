@@ -443,8 +443,8 @@ const std::vector<std::string>& GameSheet() {
         // Each dialog, give-item pop-up and comment.
         "dialog-orrin_greeting", "dialog-orrin_letter", "give-item-You got: Oil can", "give-item-You got: Sealed letter",
         // The tokens come one at a time, each named by the item's name.
-        "give-item-You got: Weather token", "give-item-You got: Comet lens", "give-item-You got: Lock part",
-        "give-item-You got: Chart pieces", "give-item-You got: Second lock part", "give-item-You got: Star chart",
+        "give-item-You got: Weather token", "give-item-You got: Comet lens", "give-item-You got: Lock bolt",
+        "give-item-You got: Chart pieces", "give-item-You got: Lock cylinder", "give-item-You got: Star chart",
         "give-item-You got: Sluice wheel",
         // A comment: each is picked at random from its family.
         "comment-*",

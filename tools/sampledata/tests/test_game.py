@@ -13,6 +13,7 @@ import xml.etree.ElementTree as ET
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import game  # noqa: E402
+import game_items  # noqa: E402
 import paths  # noqa: E402
 import validate  # noqa: E402
 import written  # noqa: E402
@@ -176,6 +177,27 @@ class HiddenObjectListTest(unittest.TestCase):
             with self.subTest(group):
                 listed = max(titles, key=lambda suffix: int(suffix[1:]))
                 self.assertEqual(titles["_0"], titles[listed])
+
+
+class PlayerNamesTest(unittest.TestCase):
+    # A name that tells a thing only by its place in a series: a number or a
+    # letter at its end, or an ordinal before it ("Lock part 2", "Second
+    # lock part"). A count of what is left ("Two buttons") is no such name.
+    COUNTING = re.compile(r"(\s(\d+|[A-Z])$)|(^(First|Second|Third|Fourth|Fifth|Other|Another)\b)")
+
+    def test_no_name_a_player_reads_is_a_counting_name(self):
+        """Each thing the player carries, looks for, opens or travels to is
+        named for what it is, as its picture shows it."""
+        names = dict(("gameplay/inventory_items/" + key, text) for key, text in game_items.ITEM_TEXTS.items())
+        names.update(game.place_texts())
+        names.update((game.map_title(chapter), title) for chapter, title in game.MAP_TITLES.items())
+        self.assertIn("gameplay/inventory_items/lock_part_b", names)
+        for text_id, name in names.items():
+            with self.subTest(text_id):
+                self.assertIsNone(self.COUNTING.search(name), name)
+        for planted in ("Lock part 2", "Second lock part", "Lock B"):
+            with self.subTest(planted=planted):
+                self.assertIsNotNone(self.COUNTING.search(planted))
 
 
 class GameSoundsTest(unittest.TestCase):
