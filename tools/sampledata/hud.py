@@ -270,8 +270,10 @@ POPUP_TEXT = "gameplay/ui/popup_item_text"
 DESCRIPTION_TITLE = "gameplay/ui/mini_game_description_title"
 # Who speaks in the dialogs: every dialog of the game is Orrin's.
 DIALOG_SPEAKER_TEXT = "gameplay/ui/dialog_speaker"
+# The box ends short of the bar's lock, which stays in sight and in reach
+# beside it.
 DIALOG_AT = (128, 2)
-DIALOG_SIZE = (640, 88)
+DIALOG_SIZE = (inventory_bar.LOCK_AT[0] - 8 - DIALOG_AT[0], 88)
 TEXTS = {
     ITEMS_LIST_TEXT: "Still to find: %ITEMS% of %COUNT%",
     POPUP_TEXT: "+#SCORE#",
@@ -401,9 +403,9 @@ def layers():
                                               size=numbers(*NOTICE_SIZE)),
                  node("toast_icon", picture(g("plate_icon"), icon_at)),
                  node("toast_text", text_label("'...'", text_at, text_size, multilined="1", maps="toast_text_map")))
-    # The box stands where the bar was, which goes out of sight while Orrin
-    # speaks: below him and below every close-up's board, so that neither
-    # is hidden when the box comes over a close-up.
+    # The box stands over the bar's slots, short of its lock (DIALOG_SIZE):
+    # below Orrin and below every close-up's board, so that neither is
+    # hidden when the box comes over a close-up.
     width, height = DIALOG_SIZE
     dialog = node("dialog_parent", None,
                   node("dialog_text_parent", picture(g("dialog_back"), DIALOG_AT, size=numbers(*DIALOG_SIZE)),

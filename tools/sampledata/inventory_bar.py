@@ -26,6 +26,12 @@ SLOTS_ORIGIN = (127, 16)
 PANEL_SIZE = (1024, 128)
 BUTTON_SIZE = (40, 40)
 LOCK_SIZE = (32, 32)
+# The page's right end in the slot container, where the right button
+# stands, and the lock right of it; the lock's place on the screen too,
+# which the dialog box ends short of.
+RIGHT_END = FIRST_SLOT_OFFSET + SLOT_STEP * SLOTS_PER_PAGE
+LOCK_OFFSET = (RIGHT_END + 52, 16)
+LOCK_AT = (SLOTS_ORIGIN[0] + LOCK_OFFSET[0], SLOTS_ORIGIN[1] + LOCK_OFFSET[1])
 POP_UP_POSITION = (312, 240)
 POP_UP_SIZE = (400, 240)
 ITEM_PLACE = (136, 64, 128, 128)
@@ -159,7 +165,6 @@ def layer(name, picture_name, position, size, *children, **extra):
 def bar_scene():
     slot_frames = [layer("slot_%d" % k, "slot", (FIRST_SLOT_OFFSET + SLOT_STEP * k, 0), SLOT_SIZE)
                    for k in range(SLOTS_PER_PAGE)]
-    right_end = FIRST_SLOT_OFFSET + SLOT_STEP * SLOTS_PER_PAGE
     # The buttons and the box rise with the slots; they come after the slot
     # container, so the right button covers the next page's first slot.
     slide = layer("slots_slide_parent", None, (0, 0), (1, 1),
@@ -167,8 +172,8 @@ def bar_scene():
                   *slot_frames,
                   layer("slots_scroll_parent", None, (0, 0), (1, 1)),
                   layer("scroll_left_button", "scroll_left_button", (0, 12), BUTTON_SIZE, type="button"),
-                  layer("scroll_right_button", "scroll_right_button", (right_end, 12), BUTTON_SIZE, type="button"),
-                  layer("lock", "lock", (right_end + 52, 16), LOCK_SIZE, type="check_box"))
+                  layer("scroll_right_button", "scroll_right_button", (RIGHT_END, 12), BUTTON_SIZE, type="button"),
+                  layer("lock", "lock", LOCK_OFFSET, LOCK_SIZE, type="check_box"))
     bar = layer("inventory", None, (0, 0), (1, 1), layer("slots_parent", None, SLOTS_ORIGIN, (1, 1), slide))
     x, y, w, h = ITEM_PLACE
     width, height = POP_UP_SIZE

@@ -22,6 +22,7 @@ import game  # noqa: E402
 import game_items  # noqa: E402
 import hud  # noqa: E402
 import inventory  # noqa: E402
+import inventory_bar  # noqa: E402
 import layout  # noqa: E402
 import look_pictures  # noqa: E402
 import looks  # noqa: E402
@@ -536,6 +537,29 @@ class CloseUpFrameTest(unittest.TestCase):
         found = self.problems([(hud.HUD_SCENE, lift, 'extra_height="0"')])
         self.assertIn("jx_dome: the HUD's left_part_parent stands behind the place's layers", "\n".join(found))
         self.assertTrue(all("stands behind the place's layers" in problem for problem in found), found)
+
+
+def screen_box(scene_bytes, path):
+    """The box on the screen of the layer at `path` below a scene's layers."""
+    layer, x, y = ET.fromstring(scene_bytes).find("layers"), 0.0, 0.0
+    for name in path.split("/"):
+        layer = layer.find(name)
+        dx, dy = (float(v) for v in (layer.get("position") or "0 0").split())
+        x, y = x + dx, y + dy
+    w, h = (float(v) for v in (layer.get("size") or "0 0").split())
+    return x, y, x + w, y + h
+
+
+class BottomBarTest(unittest.TestCase):
+    def test_the_dialog_box_ends_left_of_the_bars_lock(self):
+        """Orrin's box lies over the bar's slots; the lock right of them
+        stays in sight, and the box's own next button inside the box."""
+        box = screen_box(FILES[hud.HUD_SCENE], "dialog_parent/dialog_text_parent")
+        next_button = screen_box(FILES[hud.HUD_SCENE], "dialog_parent/dialog_text_parent/dialog_next")
+        lock = screen_box(inventory_bar.bar_scene(), "inventory/slots_parent/slots_slide_parent/lock")
+        self.assertLess(box[1], lock[3], "the box and the lock share the bottom band")
+        self.assertLess(box[2], lock[0])
+        self.assertLessEqual(next_button[2], box[2])
 
 
 class StubbedPuzzleTest(unittest.TestCase):
