@@ -43,12 +43,22 @@ MAP = paths.data_path("data", "map")
 MAP_SCRIPT = paths.data_path(MAP, "map.lua")
 MAP_PICTURES = paths.data_path(MAP, "pictures")
 SLOT_PICTURE_SIZE = (256, 128)
+# A slot's picture stands this high in its slot.
 LABEL_SIZE = (256, 32)
 MARK_SIZE = (32, 32)
 MAP_CLOSE_AT = (SCREEN[0] - CLOSE_SIZE[0] - 24, SCREEN[1] - CLOSE_SIZE[1] - 24)
-# Where each chapter's slots stand, in slot order.
-SLOT_POSITIONS = {"jx": [(96, 120), (368, 300), (640, 120), (736, 460)],
+# Where each chapter's slots stand, in slot order: a title hung below the
+# lowest pictures stays above the inventory bar's band (y 130).
+SLOT_POSITIONS = {"jx": [(96, 150), (368, 300), (640, 150), (736, 460)],
                   "qk": [(200, 260), (600, 320)]}
+# The map hangs a hovered slot's title scroll from the slot's label layer,
+# this far from the layer's corner, the scroll's foot centred there; the
+# label stands where that hangs the scroll centred below the slot's
+# picture, a gap under it, clear of every picture.
+SCROLL_FROM_LABEL = (50, 90)
+TITLE_GAP = 4
+LABEL_AT = (SLOT_PICTURE_SIZE[0] // 2 - SCROLL_FROM_LABEL[0],
+            LABEL_SIZE[1] - TITLE_GAP - int(models.SCROLL_SHOWN_HEIGHT) - SCROLL_FROM_LABEL[1])
 MARKS = ("here", "locked", "quest")
 TITLE_AT, TITLE_SIZE = (256, SCREEN[1] - 80), (512, 40)
 
@@ -354,7 +364,8 @@ def map_scene(chapter):
                  for i, mark in enumerate(MARKS)]
         slot = node("slot", None, picture_layer("opened_picture", "map/" + place, (0, LABEL_SIZE[1]),
                                                 SLOT_PICTURE_SIZE),
-                    node("scene_name_label", {"position": "0 0", "size": numbers(*LABEL_SIZE)}), *marks)
+                    # A point the scroll hangs from, taking no hover from the pictures it passes.
+                    node("scene_name_label", {"position": numbers(*LABEL_AT), "size": "1 1"}), *marks)
         container.append(node(key, {"position": numbers(*at)}, slot))
     # The map's name, faded in and out with the slots.
     container.append(node("title", {"type": "text_label", "font": "map_location_title", "text": game.map_title(chapter),

@@ -53,6 +53,7 @@ from validation.fitted import check_fitted_items, fitted_problems  # noqa: E402,
 from validation.pieces import check_held_pieces, held_piece_problems  # noqa: E402,F401
 from validation.panel import check_rules_panel, rules_panel_problems, wrapped_lines  # noqa: E402,F401
 from validation.starts import check_starts, skip_replay_problems, start_problems  # noqa: E402,F401
+from validation.maptitles import check_map_titles, map_title_problems  # noqa: E402,F401
 
 
 def validate(root, resolver, game_resolver):
@@ -96,6 +97,8 @@ def validate(root, resolver, game_resolver):
     check_starts(tree)
     if tree.exists(paths.LEVELS) and tree.exists(paths.FONT_LIST):
         check_rules_panel(tree, text_ids)
+    if tree.exists(paths.FONT_LIST):
+        check_map_titles(tree, text_ids)
     try:
         check_shell(tree, table, text_ids, set(codes_by_name))
     except FormatError as error:

@@ -454,6 +454,11 @@ ROWS = {
     "story-true": lambda: shell.story_problems("guide", ["Use the spaceship on the moon."]),
     "diary-order": lambda: shell.diary_order_problems(ET.fromstring("<diary><animations/></diary>")),
     "map-slot-title": maps(),
+    # A slot laid out as the maps were: its label under its picture, which
+    # hangs the title scroll in the picture's middle.
+    "map-title-clear": lambda: validate.map_title_problems("m.xml", ET.fromstring(
+        '<layers><root_container><a position="100 200"><slot><opened_picture position="0 32" size="256 128"/>'
+        '<scene_name_label position="0 0" size="256 32"/></slot></a></root_container></layers>'), ["a"], {"a": 80.0}),
     "hud-materials": hud_files(),
     "score-file": hud_files(),
     "score-settings": hud_files(),

@@ -69,22 +69,31 @@ def rules_panel_problems(name, text, steps, kerning, blank, line_height):
     return []
 
 
-def check_rules_panel(tree, text_ids):
-    """Each puzzle's description text against the panel's box, in the font
-    the panel's label uses."""
+def font_measures(tree, font_name):
+    """A listed font's pen steps, kerning, blank's width and line height, or
+    None where the font cannot be read (its faults are reported with the
+    fonts)."""
     try:
         folder = next((node.get("font_folder") for node in tree.xml(paths.FONT_LIST)
-                       if node.get("name") == DESCRIPTION_FONT), None)
+                       if node.get("name") == font_name), None)
         if not folder:
-            return
+            return None
         base = paths.font_folder(folder)
         description = tree.xml(paths.data_path(base, "font.xml"))
-        line_height = float(description.get("size", "0"))
-        blank = 2 * float(description.get("space", "0")) + 1
         glyph_path = paths.data_path(base, "font.fnt")
         steps, kerning = glyph_advances(glyph_path, tree.read(glyph_path))
     except (FormatError, OSError):
-        return  # the font's own faults are reported with the fonts
+        return None
+    return steps, kerning, 2 * float(description.get("space", "0")) + 1, float(description.get("size", "0"))
+
+
+def check_rules_panel(tree, text_ids):
+    """Each puzzle's description text against the panel's box, in the font
+    the panel's label uses."""
+    measures = font_measures(tree, DESCRIPTION_FONT)
+    if measures is None:
+        return
+    steps, kerning, blank, line_height = measures
     for stage in tree.xml(paths.LEVELS):
         for level in stage:
             mini_games = level.find("mini_games")

@@ -94,6 +94,8 @@ RULE_LIST = [
     ("story-true", "the guide's and the diary's lines name only things, places and uses the game has"),
     ("diary-order", "every line of a diary page has the animation that puts its entry there"),
     ("map-slot-title", "the place of every slot of a map has a title"),
+    ("map-title-clear", "a place's title, hung on its scroll when its slot is hovered, stands clear of every place's "
+                        "picture on the map and of the map's own title"),
     ("hud-materials", "the HUD's resource list has every material its widgets draw"),
     ("score-file", "the score file's items have a name and their points, and each plate its text"),
     ("score-settings", "the score settings' popup_displacement has its value"),
