@@ -333,6 +333,23 @@ HATCH_SHUT = """\
     end
 """
 
+# The cabinet's solve gives two cards and opens the ladder at once: while a
+# card of the loft waits, shows or fades, the loft takes no click, so the
+# player cannot climb away between the two cards and meet the second one
+# unseen in the dome. The lock is taken off only by what set it.
+HOLD_FOR_GIFTS = """\
+    local gifts_pending = scene:get_var("_current_scene") == "jx_loft" and (scene:get_var("gifts_waiting") ~= ""
+        or scene:get_var("_collect_item") ~= "" or scene:get_var("_is_give_item_popup_window_show") ~= ""
+        or scene:get_var("gift_card_fading") ~= "")
+    if gifts_pending then
+        scene:set_var("_lock_scene", "1")
+        scene:set_var("loft_held_for_gifts", "1")
+    elseif scene:get_var("loft_held_for_gifts") == "1" then
+        scene:set_var("_lock_scene", "")
+        scene:set_var("loft_held_for_gifts", "")
+    end
+"""
+
 # A close-up's drop place clicked with nothing in hand before its item is
 # used: the comment says what it waits for.
 def waits_for(variable, comment):
@@ -393,6 +410,7 @@ SCENES = {
     # pile of books is only books.
     "jx_loft": SceneScript(
         layers={"ladder_up": {"go_to_sound": DOOR_SOUND}, "hatch_shut": {}, "books": {"comment": "books"}},
+        update=HOLD_FOR_GIFTS,
         functions=star(3)
         # The pieces laid on the desk's frame open it with the puzzle ready.
         + function("ON_USE_chart_pieces_ON_open_desk_chart", sets(("activate_horse_puzzle", "1"),

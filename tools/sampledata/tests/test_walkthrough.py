@@ -363,6 +363,9 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual(states[4]["_collect_item"], "token_earth")
         self.assertEqual(states[5]["_collect_item"], "")
         self.assertEqual(states[5]["gifts_waiting"], "")
+        # From the first card to the last one's end the loft takes no click:
+        # the ladder the same solve opened cannot lead away between them.
+        self.assertEqual([state.get("_lock_scene", "") for state in states], ["", "1", "1", "1", "1", ""])
 
     def test_a_closed_card_is_marked_fading_until_its_fade_ends(self):
         bar = scripts.source("inventory.lua")
