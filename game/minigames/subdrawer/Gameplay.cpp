@@ -114,7 +114,14 @@ void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
 }
 
 void Gameplay::UpdateIdle(const Kestrix::FrameInput& input) {
-    for (int32_t ring = 0; ring < kRings; ++ring) {
+    // A solved board completes before any click is looked at, and a
+    // completed one takes no more turns: a turn would undo the solution the
+    // player was just paid for.
+    if (!IsCompleted() && IsSolved()) {
+        MiniGameCommon::MiniGameBase::Complete(false);
+        SetHasOwnCursor(false);
+    }
+    for (int32_t ring = 0; ring < kRings && !IsCompleted(); ++ring) {
         const RingDescription& row = kRingTable[ring];
         const bool forward = Clicked(row.buttons[0], input);
         if (!forward && !Clicked(row.buttons[1], input)) continue;
@@ -128,10 +135,6 @@ void Gameplay::UpdateIdle(const Kestrix::FrameInput& input) {
         if (sounds) sounds->Play(kRotateSound);
         drawerState = DrawerTurning;
         break;
-    }
-    if (!IsCompleted() && IsSolved()) {
-        MiniGameCommon::MiniGameBase::Complete(false);
-        SetHasOwnCursor(false);
     }
     for (int32_t k = 0; k < kPlaces; ++k) {
         const float rate = (arrangement[k] == k ? kFadeSpeed : -kFadeSpeed) * input.timeStep;

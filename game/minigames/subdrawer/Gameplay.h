@@ -3,6 +3,7 @@
 // overlapping rings of three; a ring's two buttons turn it one step either
 // way, and the drawer opens when every place holds its own picture. The
 // pictures travel along the ring tracks by their material's frame animation.
+// A completed drawer takes no more turns.
 
 #include "game/minigames/common/MiniGameBase.h"
 

@@ -193,6 +193,31 @@ TEST_F(SubDrawerTest, APictureOnTheRingPlaysItsSegmentOfTheTrack) {
     EXPECT_EQ(Sounds(Gameplay::kRotateSound), 1u);
 }
 
+TEST_F(SubDrawerTest, ASolvedDrawerTakesNoMoreTurns) {
+    // One turn of ring 0 (button 2) from solved.
+    world.variables.SetVar("completions", "");
+    auto game = NewGame();
+    Restore(*game, Bytes({0, 1, 2, 5, 4, 6, 3}));
+    Click(*game, 2);
+    Settle(*game);
+    const Arrangement solved = {0, 1, 2, 3, 4, 5, 6};
+    ASSERT_EQ(game->GetArrangement(), solved);
+    // A click in the first idle frame of the solved board, then later ones
+    // on every button: the board completes once and stays solved.
+    Click(*game, 1);
+    EXPECT_TRUE(game->IsCompleted());
+    for (int button = 1; button <= 6; ++button) {
+        Click(*game, button);
+        Frame(*game);
+    }
+    for (int frame = 0; frame < 8; ++frame) Frame(*game);
+    EXPECT_EQ(game->GetDrawerState(), Gameplay::DrawerIdle);
+    EXPECT_EQ(game->GetArrangement(), solved);
+    EXPECT_EQ(Sounds(Gameplay::kRotateSound), 1u);
+    EXPECT_EQ(world.variables.GetVar("completions"), "1");
+    EXPECT_EQ(Alpha("final_21"), 1.0f);
+}
+
 // The shipped ring drawer solved by its solver's clicks on the buttons.
 TEST(SubDrawerSampleTest, TheSolverOpensTheShippedDrawerThroughTheManager) {
     MiniGameTests::SamplePuzzle<Gameplay> puzzle(KX_SAMPLE_DATA_ROOT, "jx_loft", "jx_loft_sub_drawer",
