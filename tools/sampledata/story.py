@@ -16,7 +16,7 @@ import game_items
 LAYER_WORDS = {"orrin": "Orrin", "bell": "the bell", "hinge": "the door's hinge", "winch": "the winch",
                "seal_socket": "the seal's socket", "telescope_mount": "the telescope's mount",
                "eyepiece_slot": "the eyepiece slot", "chart_table": "the chart table", "open_desk_chart": "the desk's frame",
-               "cabinet_lock_a": "the cabinet's first lock", "cabinet_lock_b": "the cabinet's second lock",
+               "cabinet_lock_a": "the cabinet's bolt lock", "cabinet_lock_b": "the cabinet's cylinder lock",
                "sluice_axle": "the sluice's axle", "flower_bed": "the flower bed"}
 # What the final quests ask, and the searches.
 ENDINGS = {"see_the_comet": "Look through the telescope to see the comet.",

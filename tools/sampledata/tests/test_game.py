@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game  # noqa: E402
 import game_items  # noqa: E402
 import paths  # noqa: E402
+import story  # noqa: E402
 import validate  # noqa: E402
 import written  # noqa: E402
 
@@ -181,21 +182,24 @@ class HiddenObjectListTest(unittest.TestCase):
 
 class PlayerNamesTest(unittest.TestCase):
     # A name that tells a thing only by its place in a series: a number or a
-    # letter at its end, or an ordinal before it ("Lock part 2", "Second
-    # lock part"). A count of what is left ("Two buttons") is no such name.
-    COUNTING = re.compile(r"(\s(\d+|[A-Z])$)|(^(First|Second|Third|Fourth|Fifth|Other|Another)\b)")
+    # letter at its end, or an ordinal ("Lock part 2", "Second lock part",
+    # "the cabinet's first lock"). A count of what is left ("Two buttons")
+    # is no such name.
+    COUNTING = re.compile(r"(\s(\d+|[A-Z])$)|(^(Other|Another)\b)|\b([Ff]irst|[Ss]econd|[Tt]hird|[Ff]ourth|[Ff]ifth)\b")
 
     def test_no_name_a_player_reads_is_a_counting_name(self):
-        """Each thing the player carries, looks for, opens or travels to is
-        named for what it is, as its picture shows it."""
+        """Each thing the player carries, looks for, opens, uses things on
+        or travels to is named for what it is, as its picture shows it."""
         names = dict(("gameplay/inventory_items/" + key, text) for key, text in game_items.ITEM_TEXTS.items())
         names.update(game.place_texts())
         names.update((game.map_title(chapter), title) for chapter, title in game.MAP_TITLES.items())
+        # The guide's words for what an item is used on.
+        names.update(("guide: " + layer, words) for layer, words in story.LAYER_WORDS.items())
         self.assertIn("gameplay/inventory_items/lock_part_b", names)
         for text_id, name in names.items():
             with self.subTest(text_id):
                 self.assertIsNone(self.COUNTING.search(name), name)
-        for planted in ("Lock part 2", "Second lock part", "Lock B"):
+        for planted in ("Lock part 2", "Second lock part", "Lock B", "the cabinet's first lock"):
             with self.subTest(planted=planted):
                 self.assertIsNotNone(self.COUNTING.search(planted))
 
