@@ -5,8 +5,10 @@
 #include "game/logic/GameLogic.h"
 
 #include "engine/core/MessageManager.h"
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Timer.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/MusicManager.h"
@@ -145,6 +147,10 @@ void GameLogic::UpdateHudAndBooks() {
     CloseSubscreen();
     if (!frame_.paused) steps->UpdateHintAndSkip(level);
     steps->HandleRightClick(level);
+    // The bar's update (in the right-click step) puts the cursor back where a
+    // refused item was used; the rest of the frame reads it there.
+    frame_.input.cursor =
+        Kestrix::Require<Kestrix::GUIManager>(L"GameLogic::UpdateHudAndBooks").GetCursorPosition();
     UpdateHoAlternative();
     steps->UpdateHud(level);
 

@@ -5,7 +5,8 @@
 // environment lowered once for the map and the books; a click beside the
 // open diary that closes it and goes no further; a press that closes a
 // window, released over a place's button, clicks nothing; the HUD still
-// shown while the level is stopped.
+// shown while the level is stopped; the cursor put back by the bar handed
+// to the rest of the frame.
 
 #include "engine/gui/GUIWindow.h"
 #include "game/logic/tests/WrittenLevel.h"
@@ -302,6 +303,21 @@ TEST_F(GameLogicUpdateTest, TheHudStaysWhileTheLevelIsPausedOrOver) {
         EXPECT_TRUE(root.effectiveVisible) << state;
     }
     levelWorld.standIns.ui->scene = nullptr;
+}
+
+// A refused item puts the cursor back during the bar's update; the HUD, the
+// books and the puzzles after it are handed the cursor where it now is.
+TEST_F(GameLogicUpdateTest, TheCursorPutBackDuringTheBarsUpdateReachesTheRestOfTheFrame) {
+    TheGame::StandInSteps& steps = *levelWorld.standIns.steps;
+    Frame(false, 500.0f, 500.0f);
+    const Kestrix::Vector2 frameCursor = steps.hudCursor;
+    const Kestrix::Vector2 putBack(300.0f, 200.0f);
+    ASSERT_FALSE(frameCursor.x == putBack.x && frameCursor.y == putBack.y);
+
+    steps.duringRightClick = [this, &putBack] { world.world.gui->SetCursorPosition(putBack); };
+    Frame(false, 500.0f, 500.0f);
+    EXPECT_EQ(steps.hudCursor.x, putBack.x);
+    EXPECT_EQ(steps.hudCursor.y, putBack.y);
 }
 
 TEST_F(GameLogicUpdateTest, SoundGroupRequestsNameAGroupOrAreLoggedAndIgnored) {

@@ -38,8 +38,14 @@ void StandInSteps::CollectFound(LevelContext& level, const std::string& layerPat
     level.places.Collect(layerPath, scene);
 }
 
+void StandInSteps::HandleRightClick(LevelContext&) {
+    Note("HandleRightClick");
+    if (duringRightClick) duringRightClick();
+}
+
 void StandInSteps::UpdateHud(LevelContext& level) {
     Note("UpdateHud");
+    hudCursor = level.frame.input.cursor;
     GameLogicSteps::UpdateTravelMap(level);
     GameLogicSteps::NoteBooksSeenByHud(level);
 }
@@ -82,7 +88,9 @@ std::unique_ptr<DialogBase> StandInLevelParts::CreateDialog(const LevelPartsInpu
 }
 
 std::unique_ptr<GameLogicStepsBase> StandInLevelParts::CreateSteps(const LevelPartsInputs&, const LevelStepPieces&) {
-    return std::make_unique<StandInSteps>(log_);
+    auto made = std::make_unique<StandInSteps>(log_);
+    steps = made.get();
+    return made;
 }
 
 }  // namespace TheGame

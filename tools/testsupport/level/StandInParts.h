@@ -4,9 +4,11 @@
 // in its fields and writes down what it was asked. The frame steps keep the
 // little the level needs to be played: the books' flags.
 
+#include "engine/core/math/Vector2.h"
 #include "game/logic/LevelParts.h"
 #include "questengine/inventory/InventoryState.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,7 +109,7 @@ public:
     void UpdateCursor(LevelContext&) override { Note("UpdateCursor"); }
     void HandleClick(LevelContext&) override { Note("HandleClick"); }
     void UpdateHintAndSkip(LevelContext&) override { Note("UpdateHintAndSkip"); }
-    void HandleRightClick(LevelContext&) override { Note("HandleRightClick"); }
+    void HandleRightClick(LevelContext&) override;
     void UpdateHud(LevelContext& level) override;
     void ProcessGiveItemPopUp(LevelContext&) override { Note("ProcessGiveItemPopUp"); }
     void ProcessHiddenObjects(LevelContext&) override { Note("ProcessHiddenObjects"); }
@@ -122,6 +124,10 @@ public:
     void LandCollectionPiece() override {}
     void SettleScoreRequests(SceneTools::SceneVariableManager&, int32_t&) override {}
 
+    // Run in the right-click step, where the game's steps update the bar.
+    std::function<void()> duringRightClick;
+    // The frame's cursor as the HUD step was handed it.
+    Kestrix::Vector2 hudCursor;
 
 private:
     void Note(const std::string& step) {
@@ -153,6 +159,7 @@ public:
     StandInUI* ui = nullptr;
     StandInInventory* inventory = nullptr;
     StandInDialog* dialog = nullptr;
+    StandInSteps* steps = nullptr;
 
 private:
     std::vector<std::string>* log_;
