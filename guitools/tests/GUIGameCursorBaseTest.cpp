@@ -96,6 +96,24 @@ TEST_F(CursorTest, CustomCursorsFollowTheCursorAndTheVariable) {
     EXPECT_FALSE(Frame(cursor));
 }
 
+// The control goes where the frame it is handed has the cursor, whatever the
+// GUI holds by then.
+TEST_F(CursorTest, TheControlFollowsTheFramesCursorNotTheGuis) {
+    GUIGameCursorBase cursor(world.gui.gui->GetRootWindow());
+    GUIWindow* arrow = Control();
+    cursor.AddCursor(arrow, Vector2(-1, 2), 0, 32512);
+    cursor.SetCursorKind(0);
+    cursor.Show(true);
+    world.gui.Cursor(20, 30);
+    world.gui.Frame();
+    Kestrix::FrameInput frame =
+        Kestrix::FrameInput::From(world.gui.timers, world.gui.controls, world.gui.gui->GetCursorPosition());
+    frame.cursor = Vector2(50, 40);
+    ASSERT_TRUE(cursor.Update(frame));
+    EXPECT_FLOAT_EQ(arrow->GetPosition().x, 50.0f - 1.0f);
+    EXPECT_FLOAT_EQ(arrow->GetPosition().y, 40.0f + 2.0f - 6.0f);
+}
+
 TEST_F(CursorTest, ControlsGoWithTheCursorUnlessAlreadyDeleted) {
     const size_t before = world.gui.gui->GetList(Kestrix::GUIManager::ListWindows).size();
     {
