@@ -223,6 +223,10 @@ private:
     // What the new-achievements state text was last made from (received,
     // progress and required count of each) and the text itself.
     std::vector<int32_t> achievementsShown_;
+    // Where each achievement's request variable was found (null: missing)
+    // while the chapter's stamp was this: every frame reads every request.
+    std::vector<const std::string*> achievementRequestsKept_;
+    uint64_t achievementRequestsStamp_ = 0;
     std::string achievementsStateShown_;
     Kestrix::Timer* loadTimer = nullptr;
     QuestEngine::SceneInfo* sceneInfo = nullptr;

@@ -53,8 +53,16 @@ const std::vector<AchievementRequest>& AchievementRequests() {
 
 void GameLogic::ReceiveAchievement() {
     QuestEngine::AchievementManager& achievements = parts_.profile->GetAchievements();
-    for (const AchievementRequest& asked : AchievementRequests()) {
-        if (variables->GetVar(asked.request).empty()) continue;
+    const std::vector<AchievementRequest>& requests = AchievementRequests();
+    if (achievementRequestsKept_.size() != requests.size() || achievementRequestsStamp_ != variables->GetStamp()) {
+        achievementRequestsKept_.clear();
+        for (const AchievementRequest& asked : requests) achievementRequestsKept_.push_back(variables->FindVar(asked.request));
+        achievementRequestsStamp_ = variables->GetStamp();
+    }
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const AchievementRequest& asked = requests[i];
+        const std::string* request = achievementRequestsKept_[i];
+        if (!request || request->empty()) continue;
         if (!achievements.Find(asked.name))
             Kestrix::LogAbort(L"ReceiveAchievement: Cannot find achievement '" + Kestrix::FromUtf8(asked.name) + L"'");
         // One appended step per new text, empty text too, whatever the
