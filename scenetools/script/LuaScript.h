@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -59,7 +59,7 @@ public:
     uint32_t GetMemoryUsed() const;
 
     const std::string& GetFileName() const { return fileName_; }
-    const std::set<std::string>& GetGlobalNames() const { return globalNames_; }
+    const std::unordered_set<std::string>& GetGlobalNames() const { return globalNames_; }
     const std::vector<std::unique_ptr<LuaChunk>>& GetChunks() const { return chunks_; }
     lua_State* GetState() const { return state_; }
 
@@ -118,7 +118,8 @@ private:
     SceneTools::ScriptBinder* binder_ = nullptr;
     // Outlives the state, whose allocator counts against it.
     Budget budget_;
-    std::set<std::string> globalNames_;
+    // Hashed: every scene asks it for "update" every frame.
+    std::unordered_set<std::string> globalNames_;
     std::vector<std::unique_ptr<LuaChunk>> chunks_;
     // The state, closed first (before the chunks it ran); state_ is its view.
     struct StateCloser {
