@@ -4,6 +4,10 @@ achievements, stars, films), its next steps and the chapters' ends."""
 
 from walkthrough import DOOR_SOUND, FILM_SCREEN_HEIGHT, LEAVE_AFTER_SEARCH_SECONDS, STAR_COUNT, lua_string
 
+# How long after a close-up shuts the place says the finale's next step:
+# the close-up's fade is over by then and the line is read in the place.
+NEXT_STEP_AFTER_CLOSE_UP_SECONDS = 1.0
+
 # The level's shared helpers, appended to its script.
 LEVEL_HELPERS = """
 -- True when every named variable reads "1".
@@ -37,15 +41,40 @@ function any_in(names, set)
     return false
 end
 
+-- Whether the player stands in the place itself with no close-up still
+-- shutting over it: a close-up fades out after the place is current again,
+-- and a line said while it fades is gone before it can be read, so the
+-- place waits a moment after each close-up before it speaks.
+local away_from_place = false
+local back_in_place_at = nil
+function settled_in_place(scene, place)
+    if scene:get_var("_current_scene") ~= place then
+        away_from_place = true
+        return false
+    end
+    local now = scene:get_scene_time()
+    if away_from_place then
+        away_from_place = false
+        back_in_place_at = now
+    end
+    -- A clock that went back (the scene loaded anew) waits no more.
+    if back_in_place_at and now >= back_in_place_at and now - back_in_place_at < %g then
+        return false
+    end
+    back_in_place_at = nil
+    return true
+end
+
 -- Once a step of the finale is done, the step it leads to is said; in a
 -- round, the next step open, whatever was done. The steps done are kept
 -- (as steps_done gives them), so each is said once and the place's
 -- first frame (or a return to it) says nothing, nor does the first frame
 -- that finds a count of them kept by a save of an earlier version. A step
--- done in a close-up is told once the player is back in the place: the
--- line speaks of the place, not of the board still held open.
+-- done in a close-up is told once the player is back in the place and the
+-- close-up has shut: the line speaks of the place, not of the board still
+-- held open.
 function tell_next_step(scene, place, finale, steps, round)
-    if scene:get_var("_current_scene") ~= place then
+    if not settled_in_place(scene, place) then
         return
     end
     local done = steps_done(scene, steps)
@@ -252,4 +281,5 @@ function end_chapter(scene, flag)
         scene:set_var("_game_is_over", "1")
     end
 end
-""" % (STAR_COUNT, FILM_SCREEN_HEIGHT, LEAVE_AFTER_SEARCH_SECONDS, lua_string(DOOR_SOUND))
+""" % (NEXT_STEP_AFTER_CLOSE_UP_SECONDS, STAR_COUNT, FILM_SCREEN_HEIGHT, LEAVE_AFTER_SEARCH_SECONDS,
+       lua_string(DOOR_SOUND))

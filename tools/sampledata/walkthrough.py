@@ -189,7 +189,7 @@ DOME_UPDATE = """\
             award_plate(scene, "telescope_fixed", "telescope_fixed")
         end
     elseif scene:get_var("telescope_ready_told") ~= "1" and all_set(scene, {%s})
-        and scene:get_var("_current_scene") == "jx_dome" then
+        and settled_in_place(scene, "jx_dome") then
         -- The last part in place (the lens path's board shut): the player is
         -- told where to look.
         scene:set_var("telescope_ready_told", "1")

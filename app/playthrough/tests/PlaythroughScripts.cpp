@@ -818,9 +818,10 @@ Script Dome() {
     script = Append(script, Puzzle("open_lenses", "jx_dome_sub_lenses", "lens_path"));
     script.push_back(ExpectLook("open_lenses", "open_lenses_lit", "look-lens-crystal-lit"));
     // The dome's star is taken before the look through the telescope ends
-    // the chapter; the player was told to look, and looks at the eyepiece
-    // end, which lies over the tube and takes the click as the tube does.
-    script = Append(script, {ExpectVariable("telescope_ready_told", "1"), CollectStar(4),
+    // the chapter; the player was told to look (a moment after the lens
+    // path's close-up has shut), and looks at the eyepiece end, which lies
+    // over the tube and takes the click as the tube does.
+    script = Append(script, {WaitForVariable("telescope_ready_told", "1"), CollectStar(4),
                              FilmCoversTheScreen("eyepiece_slot", "film-comet"), WaitForVariable("comet_seen", "1"),
                              ExpectAppearing("comet", true, "ending-comet"), FinishChapter("jx")});
     return script;

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import diary_map  # noqa: E402
 import game  # noqa: E402
 import game_items  # noqa: E402
+import level_helpers  # noqa: E402
 import looks  # noqa: E402
 import paths  # noqa: E402
 import places.frames  # noqa: E402
@@ -602,16 +603,24 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 states = run_lua([places.names.LEVEL_SCRIPT, script(place, place)], [step(v) for _, v in rows])
                 self.assertEqual([state.get("_show_comment", "") for state in states], [c for c, _ in rows])
         # A step done in a close-up (the seal solved, its board still held
-        # open) is told once the player is back in the dome, not over the
-        # board; so is the telescope made whole by the lens path.
-        place = "jx_dome"
-        ready = [v for v in walkthrough.TELESCOPE_PARTS if v != "lens_path_done"]
-        for done, where, line in ((["tokens_inserted", "seal_open"], "jx_dome_sub_seal", "jx_dome/next_winch"),
-                                  (["lens_path_done"], "jx_dome_sub_lenses", "jx_dome/telescope_ready")):
+        # open) is told once the player is back in the dome and the
+        # close-up has shut, not over the board nor while it fades; so is
+        # the telescope made whole by the lens path, and the pond's next
+        # station.
+        wait = level_helpers.NEXT_STEP_AFTER_CLOSE_UP_SECONDS
+        for place, done, where, line in (
+                ("jx_dome", ["tokens_inserted", "seal_open"], "jx_dome_sub_seal", "jx_dome/next_winch"),
+                ("jx_dome", ["lens_path_done"], "jx_dome_sub_lenses", "jx_dome/telescope_ready"),
+                ("qk_pond", ["island_tokens_done"], "qk_pond_sub_map", "qk_pond/next_irrigation")):
             with self.subTest(where):
-                states = run_lua([places.names.LEVEL_SCRIPT, DOME], [step(ready if "lens_path_done" in done else []),
-                                                              step(done, where), step([], where), step([])])
-                self.assertEqual([state.get("_show_comment", "") for state in states[1:]], ["", "", line])
+                ready = [v for v in walkthrough.TELESCOPE_PARTS if v != "lens_path_done"] if "lens_path_done" in done \
+                    else []
+                states = run_lua([places.names.LEVEL_SCRIPT, script(place, place)], [
+                    step(ready), step(done, where), "now = 5 " + step([], where), "now = 6 " + step([]),
+                    "now = %g " % (6 + wait * 0.9) + step([]), "now = %g " % (6 + wait) + step([]),
+                    "now = %g " % (7 + wait) + step([])])
+                self.assertEqual([state.get("_show_comment", "") for state in states[1:]], ["", "", "", "", line, ""])
+        place = "jx_dome"
         # Halfway, a look through the telescope says the next step; back in
         # the dome in a later visit, nothing is said until a step is done.
         halfway = step(["tokens_inserted", "seal_open"])
