@@ -448,7 +448,12 @@ SCENES = {
         + "".join(function("ON_CLICK_" + layer, "    look_through_telescope(scene)\n") for layer in TELESCOPE_LAYERS)
         + function("look_through_telescope", LOOK_THROUGH_TELESCOPE) + LOCK_DURING_PAN
         + function("ON_USE_weather_tokens_ON_seal_socket", sets(("tokens_inserted", "1")))
-        + function("ON_USE_oil_can_ON_winch", sets(("winch_oiled", "1")))
+        # Oiled with its cables already untangled, the winch has no next
+        # step to tell of: it says itself that it is done.
+        + function("ON_USE_oil_can_ON_winch", sets(("winch_oiled", "1"))
+                   + "    if scene:get_var(\"cable_knots_done\") == \"1\" then\n"
+                   + "        step_told(scene, \"dome\", NEXT_STEPS)\n"
+                   + sets(("_show_comment", "jx_dome/winch_free"), indent=2) + "    end\n")
         # The winch answers a bare click: held by the shut seal, then stiff
         # until the oil, then free.
         + function("ON_CLICK_winch", "    if scene:get_var(\"winch_oiled\") == \"1\" then\n"

@@ -573,6 +573,22 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 self.assertEqual(early["_show_comment"], "jx_dome/next_tokens")
                 self.assertEqual(ready["_full_screen_video_file_name"], walkthrough.COMET_VIDEO)
 
+    def test_the_oiled_winch_says_what_comes_next_or_that_it_is_done(self):
+        """Oiled before its cables are untangled, the dome tells of the
+        cables; after, the winch says it turns freely, and the dome says
+        no more of it."""
+        arrived = ("scene:set_var('_current_scene', 'jx_dome') scene:set_var('tokens_inserted', '1') "
+                   "scene:set_var('seal_open', '1') %s update(scene)")
+        oiled = "scene:set_var('_show_comment', '') ON_USE_oil_can_ON_winch(scene)"
+        then = "scene:set_var('_show_comment', '') update(scene)"
+        for cables, said, told in (("", "", "jx_dome/next_cables"),
+                                   ("scene:set_var('cable_knots_done', '1')", "jx_dome/winch_free", "")):
+            with self.subTest(cables=bool(cables)):
+                states = run_lua([places.names.LEVEL_SCRIPT, DOME], [arrived % cables, oiled, then])
+                self.assertEqual([s.get("_show_comment", "") for s in states[1:]], [said, told])
+        self.assertEqual(walkthrough.TEXTS["gameplay/comments/scenes/jx_dome/winch_free"],
+                         "The winch turns freely now, its cable wound tight.")
+
     def test_each_step_of_the_finale_is_followed_by_the_step_it_leads_to(self):
         """Nobody waits in the dome for the sky: a step done says the next
         one it leads to, once its other waits are over, and a step that
