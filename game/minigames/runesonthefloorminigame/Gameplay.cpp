@@ -165,7 +165,8 @@ void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
             Show(chalk.get(), false);
             Show(chalkLight.get(), false);
             Show(eraser.get(), false);
-            if (state != EmptyHanded) SetCursorVisible(false);
+            // Once solved, nothing is in hand: the pointer stays the player's.
+            if (state != EmptyHanded && state != SolvedByPlayer) SetCursorVisible(false);
         }
     }
     switch (state) {
@@ -270,6 +271,12 @@ void Gameplay::DrawStrokeTo(Node* dot) {
         state = SolvedByPlayer;
         anchor = nullptr;
         rubberBand->SetVisible(false);
+        // The floor is done with: the chalk is put down, not left under the
+        // pointer, and the player has the pointer back.
+        Show(chalk.get(), false);
+        Show(chalkLight.get(), false);
+        Show(eraser.get(), false);
+        SetCursorVisible(true);
     } else {
         StartStroke(dot);
         sounds->Play(kDrawSound);

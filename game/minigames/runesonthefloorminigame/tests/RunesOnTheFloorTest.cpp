@@ -385,6 +385,31 @@ TEST_F(RunesOnTheFloorTest, TheSolverDrawsTheThreeSolutionsByClicksAndWinsThroug
     EXPECT_EQ(world.variables.GetVar("completions"), "1");
 }
 
+TEST_F(RunesOnTheFloorTest, TheStrokeThatSolvesTheFloorPutsTheChalkDownAndGivesThePointerBack) {
+    // Red and blue complete; green lacks its last rib.
+    std::array<int32_t, 32> colours{};
+    Paint(colours, {1, 16, 10, 11, 15, 14, 8}, kRed);
+    Paint(colours, {2, 3, 9, 7, 13, 14, 18}, kBlue);
+    Paint(colours, {4, 3, 6, 11, 17, 19}, kGreen);
+    auto game = NewGame();
+    ASSERT_TRUE(Restore(*game, Stream(0, colours, 0, Gameplay::kNoRune)));
+    PickChalk(*game, kGreen);
+    ClickDots(*game, {19, 20});
+    ASSERT_EQ(game->GetState(), Gameplay::SolvedByPlayer);
+    // Over the floor and over the way back, nothing stays in hand.
+    for (const Vector2& at : {Dot(20) + Vector2(30, 0), Dot(1), kGoBackAt + Vector2(24, 20), Dot(19) + Vector2(0, 60)}) {
+        world.scene.Cursor(at.x, at.y);
+        Frame(*game);
+        Frame(*game);
+        EXPECT_FALSE(game->GetChalk().GetControl()->visible) << at.x << " " << at.y;
+        EXPECT_FALSE(game->GetChalkLight().GetControl()->visible) << at.x << " " << at.y;
+        EXPECT_FALSE(game->GetEraser().GetControl()->visible) << at.x << " " << at.y;
+        EXPECT_TRUE(game->IsCursorVisible()) << at.x << " " << at.y;
+    }
+    EXPECT_FALSE(game->GetRubberBand().IsVisible());
+    EXPECT_TRUE(game->IsCompleted());
+}
+
 TEST_F(RunesOnTheFloorTest, ASkipClearsTheFloorAndReplaysTheSolutions) {
     auto game = NewGame();
     PickChalk(*game, kGreen);
