@@ -82,10 +82,11 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                # Boards as wide as a plain frame, and the torn chart's pieces
                # beside its board.
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
-               # The cable knots' board, as tall as the game drags over,
-               # clear of the frame's bottom rim, and its way back beside it;
-               # its title ends below the comment strip.
-               treasury.TYPE: ((240, 86), (560, 630)),
+               # The cable knots' board, as tall as the game drags over, and
+               # its way back beside it: the frame fills the room between
+               # the HUD's panels, above the rules plate and below the
+               # comment strip, its title beside the board (SIDE_TITLES).
+               treasury.TYPE: ((128, 116), (768, 588)),
                # The stepping stones' counters beside the stones.
                "qk_wharf_sub_puzzle_gate": ((224, 128), (592, 512)),
                # The lamp case's grid, where the game puts it, and its
@@ -131,16 +132,32 @@ def close_at(close_up):
 # clear the comment strip, which would hide them as it shows.
 TALL_SHIFT = 12
 SHIFTED = {colonyofants.TYPE: colonyofants.SHIFT, moon_dial.TYPE: TALL_SHIFT, "qk_puzzle_map": TALL_SHIFT,
-           "disjoint_path_the_way": TALL_SHIFT, treetrunk.TYPE: TALL_SHIFT, treasury.TYPE: TALL_SHIFT}
+           "disjoint_path_the_way": TALL_SHIFT, treetrunk.TYPE: TALL_SHIFT}
 
 
 def shift(close_up):
     return SHIFTED.get(close_up.mini_game.type, 0) if close_up.mini_game else 0
 
 
+# Boards as tall as their frames leave no strip above them: the title stands
+# in the frame's top-left corner, beside the board, in two lines that end
+# where given (a margin short of the board's left edge).
+SIDE_TITLES = {treasury.TYPE: treasury.BOARD_AT[0] - 8}
+SIDE_TITLE_LINES = 2
+
+
+def side_title(close_up):
+    return bool(close_up.mini_game) and close_up.mini_game.type in SIDE_TITLES
+
+
 def title_box(close_up):
-    """The title strip at the frame's top, clear of the close button."""
+    """The title strip at the frame's top, clear of the close button; or
+    the title in the frame's top-left corner, beside its board."""
     (x, y), (w, h) = frame_box(close_up)
+    if side_title(close_up):
+        height = SIDE_TITLE_LINES * TITLE_HEIGHT
+        left = x + TITLE_INSET
+        return (left, y + h - TITLE_INSET - height), (SIDE_TITLES[close_up.mini_game.type] - left, height)
     inset = TITLE_INSET + CLOSE_SIZE[0]
     return (x + inset, y + h - TITLE_INSET - TITLE_HEIGHT), (w - 2 * inset, TITLE_HEIGHT)
 

@@ -237,7 +237,8 @@ class LevelFilesTest(unittest.TestCase):
 
     def test_the_cabinets_plate_and_the_cables_board_stand_inside_their_frames_below_the_title(self):
         """The cabinet's plate filled its frame edge to edge, cut by the frame
-        below; the cables' board ran into its frame's bottom edge."""
+        below; the cables' board ran into its frame's bottom edge. A title
+        beside its board (the cables') keeps clear of it from the side."""
         x0, top, x1, bottom = weaponcabinet.draw_plate().getchannel("A").getbbox()
         hx, hy = weaponcabinet.HOST_AT
         height = weaponcabinet.HOST_SIZE[1]
@@ -252,7 +253,12 @@ class LevelFilesTest(unittest.TestCase):
                 self.assertGreaterEqual(left - fx, margin)
                 self.assertGreaterEqual(fx + fw - right, margin)
                 self.assertGreaterEqual(low - fy, 16)
-                self.assertGreaterEqual(places.frames.title_box(close_up)[0][1] - high, 6)
+                (tx, ty), (tw, _) = places.frames.title_box(close_up)
+                if places.frames.side_title(close_up):
+                    self.assertGreaterEqual(fy + fh - high, 16)
+                    self.assertGreaterEqual(left - (tx + tw), 6)
+                else:
+                    self.assertGreaterEqual(ty - high, 6)
 
     def test_the_stepping_stones_open_from_a_picture_of_their_stones(self):
         """A grey rock opened "The Stepping Stones": its opener shows the

@@ -479,8 +479,14 @@ ROWS = {
     "frame-drawn": checked(lambda tree: look.check_close_up_frame(tree, "data\\c.xml", {}),
                            {"data\\c.xml": "<c><layers><frame/></layers></c>"}),
     "frame-on-screen": lambda: validate.screen_problems("c", (100, 90, 896, 704), (204, 652, 820, 692)),
-    "notice-clear": lambda: validate.screen_problems("c", FRAME, TITLE, [BOARD],
-                                                     [("the score plate", (384, 560, 640, 624))]),
+    # A puzzle's board whose foot runs under the rules plate the game slides
+    # in while it is open.
+    "notice-clear": checked(lambda tree: look.check_close_up_frame(tree, "data\\c.xml", {"f": "data\\f",
+                                                                                         "b": "data\\b"}), {
+        "data\\c.xml": '<c><layers><frame shader="f" position="128 40" size="768 574"/>'
+                       '<title position="140 522" size="140 80"/>'
+                       '<board shader="b" position="316 50" size="392 556" mini_game_name="m"/></layers></c>',
+        "data\\f.png": png(), "data\\b.png": png()}),
     "title-strip-clear": lambda: validate.title_strip_problems("c", FRAME, TITLE, [("hinge", (228, 590, 290, 640))]),
     "piece-in-frame": board(BOARD, ("token", (400, 124, 464, 188))),
     "pieces-below-title": board(BOARD, ("token", (500, 560, 564, 624))),

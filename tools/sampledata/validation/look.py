@@ -237,6 +237,21 @@ HUD_NOTICE_LAYERS = {"bonus_plate": "the score plate", "achievement_toast": "the
                      "dialog_parent/dialog_text_parent": "the dialog box"}
 
 
+# While a puzzle is open the game slides its rules strip up from the
+# screen's bottom edge: the strip's picture (lower-left corner and height,
+# GUI space) holds the parchment hud.py draws, whose rim and a margin reach
+# this far above it.
+RULES_STRIP = (127, -1, 128)
+RULES_PLATE_MARGIN = 5
+
+
+def rules_plate():
+    """The rules strip over a puzzle's close-up, as a notice (words, box)."""
+    x, y, height = RULES_STRIP
+    x0, top, x1, _ = hud.DESCRIPTION_PANEL
+    return "the rules plate", (x + x0, y, x + x1, y + height - top + RULES_PLATE_MARGIN)
+
+
 def hud_notices(tree):
     """The HUD's notices as (words, box) where they stand on the screen."""
     try:
@@ -320,6 +335,7 @@ def check_close_up_frame(tree, scene_path, shaders, notices=()):
         tree.problems.extend(frame_problems(scene_path, frame, layers))
         return
     props |= set(CAPTIONS)
+    notices = list(notices) + [rules_plate()]
     pieces = [(n, b) for n, b in layers if n.split("/")[0] not in props]
     tree.problems.extend(frame_problems(scene_path, frame, [(n, b) for n, b in layers if n.split("/")[0] in props]))
     tree.problems.extend(screen_problems(scene_path, frame, title, pieces, notices))

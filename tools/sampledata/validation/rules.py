@@ -117,8 +117,8 @@ RULE_LIST = [
     ("frame-drawn", "a close-up's frame draws a picture"),
     ("frame-on-screen", "a close-up's frame stands between the HUD's side panels, and it and its title below the "
                         "comment strip"),
-    ("notice-clear", "nothing that shows over a close-up (its captions, the HUD's plates, toast and dialog) stands "
-                     "over its title or a piece of its board"),
+    ("notice-clear", "nothing that shows over a close-up (its captions, the HUD's plates, toast and dialog, a "
+                     "puzzle's rules plate) stands over its title or a piece of its board"),
     ("title-strip-clear", "a close-up's props stand clear of its title's strip"),
     ("piece-in-frame", "a puzzle's pieces lie within its frame's rim"),
     ("pieces-below-title", "a puzzle's pieces lie below its title, clear of it"),
