@@ -165,8 +165,10 @@ void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
             Show(chalk.get(), false);
             Show(chalkLight.get(), false);
             Show(eraser.get(), false);
-            // Once solved, nothing is in hand: the pointer stays the player's.
-            if (state != EmptyHanded && state != SolvedByPlayer) SetCursorVisible(false);
+            // Once solved or replayed, nothing is in hand: the pointer stays
+            // the player's.
+            if (state != EmptyHanded && state != SolvedByPlayer && state != SkipReplayDone)
+                SetCursorVisible(false);
         }
     }
     switch (state) {

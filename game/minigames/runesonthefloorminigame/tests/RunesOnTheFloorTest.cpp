@@ -455,6 +455,14 @@ TEST_F(RunesOnTheFloorTest, ASkipClearsTheFloorAndReplaysTheSolutions) {
     Paint(expected, {4, 3, 6, 11, 17, 19, 20}, kGreen);
     EXPECT_EQ(Colours(*game), expected);
     EXPECT_EQ(Sounds(Gameplay::kGameSound), 1u);
+    // The replayed floor leaves the pointer to the player, over the way back
+    // and after it.
+    for (const Vector2& at : {kGoBackAt + Vector2(24, 20), Dot(19) + Vector2(0, 60)}) {
+        world.scene.Cursor(at.x, at.y);
+        Frame(*game);
+        Frame(*game);
+        EXPECT_TRUE(game->IsCursorVisible()) << at.x << " " << at.y;
+    }
 }
 
 TEST_F(RunesOnTheFloorTest, TheStreamHoldsStateRibsAndSelection) {
