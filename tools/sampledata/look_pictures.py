@@ -213,26 +213,31 @@ def _path_open(path):
     return picture
 
 
+SEED_ROW = (0.36, 0.5, 0.64)
+
+
 def _sown(bed):
-    """Moon seeds in the fern's pot: pale sprouts at its rim."""
+    """Moon seeds pressed into the bed's soil, nothing grown yet."""
     w, h = bed.size
     picture = bed.copy()
     draw = ImageDraw.Draw(picture)
-    for k, x in enumerate((w * 0.36, w * 0.5, w * 0.64)):
+    base = h * 0.74
+    for x in (w * f for f in SEED_ROW):
+        draw.ellipse((x - 5, base - 3, x + 5, base + 3), fill=(235, 230, 190, 255), outline=(120, 110, 80, 255))
+    return picture
+
+
+def _watered(sown):
+    """The sown bed watered: pale sprouts up from the seeds, drops on them."""
+    w, h = sown.size
+    picture = sown.copy()
+    draw = ImageDraw.Draw(picture)
+    for k, x in enumerate(w * f for f in SEED_ROW):
         base = h * 0.74
         top = base - h * (0.12 + 0.03 * (k % 2))
         draw.line((x, base, x, top), fill=(190, 230, 150, 255), width=3)
         draw.ellipse((x - 9, top - 4, x, top + 3), fill=(210, 240, 170, 255))
         draw.ellipse((x, top - 4, x + 9, top + 3), fill=(210, 240, 170, 255))
-        draw.ellipse((x - 4, base - 3, x + 4, base + 3), fill=(235, 230, 190, 255), outline=(120, 110, 80, 255))
-    return picture
-
-
-def _watered(sown):
-    """The sown pot watered: drops on the leaves and the sprouts."""
-    picture = sown.copy()
-    draw = ImageDraw.Draw(picture)
-    w, h = picture.size
     rng = np.random.default_rng(62)
     for _ in range(14):
         x, y = int(rng.integers(w // 5, w * 4 // 5)), int(rng.integers(h // 6, h * 3 // 4))
