@@ -1,17 +1,22 @@
-// Three rules of the level as the sample game meets them: a search's
-// reward waits for the next ordinary place, where the bar is; a board's
-// drawn way back is no close control of its close-up, whose script answers
-// its click; and the sparkles of the hidden objects play on while the
-// mahjong board plays the search, the sample placing them off the board.
+// Four rules of the level as the sample game meets them: a search's reward
+// waits for the next ordinary place, where the bar is; a search place whose
+// star is taken just after its last object still sends the player on; a
+// board's drawn way back is no close control of its close-up, whose script
+// answers its click; and the sparkles of the hidden objects play on while
+// the mahjong board plays the search, the sample placing them off the board.
 
 #include "tools/tests/SampleLevelController.h"
 
+#include "engine/core/StringUtils.h"
 #include "engine/gui/GUIButton.h"
+#include "game/hud/GroupsDisplayList.h"
 #include "game/hud/Sparkles.h"
 #include "game/mahjong/MahjongGameplay.h"
 #include "questengine/objects/Group.h"
 #include "questengine/objects/GroupManager.h"
 #include "questengine/objects/Item.h"
+#include "questengine/progress/Achievement.h"
+#include "questengine/progress/AchievementManager.h"
 #include "scenetools/effects/Pyro.h"
 #include "scenetools/effects/SceneEffectsManager.h"
 #include "scenetools/pyro/CPyroParticleEmitter.h"
@@ -61,6 +66,61 @@ public:
         EXPECT_TRUE(Probe(*level).Bar().IsGiveItemPopUpOpen());
         EXPECT_EQ(Chapter().GetVar("_item_name_after_hidden_completed"), "");
         Leave();
+    }
+
+    // At expert (penalty on, no sparkles), the search's last object found by
+    // a click and, a second later, the place's star taken, the collection's
+    // fifth: its flight, its plate and the achievement's toast come while
+    // the object still flies and the search's plate shows. The place still
+    // sends the player on.
+    void AStarTakenLateStillSendsThePlayerOn() {
+        const struct {
+            const char* place;
+            const char* star;
+            const char* next;
+        } places[] = {{"jx_parlour", "star_2", "jx_loft"}, {"qk_glasshouse", "star_5", "qk_pond"}};
+        for (const auto& c : places) {
+            SCOPED_TRACE(c.place);
+            profile = TheGame::GameProfile(profiles.CreateProfile(L"late star " + Kestrix::FromUtf8(c.place)));
+            ASSERT_NE(profile, nullptr);
+            profiles.currentProfile = profile;
+            profile->difficulty.mode = "expert";
+            profile->difficulty.hiddenObjectPenalty = true;
+            profile->difficulty.sparklesOnHiddenObjects = false;
+            profile->difficulty.sparklesInScenes = false;
+            TheGame::GameLogic* level = Enter(c.place);
+            ASSERT_NE(level, nullptr);
+            Chapter().SetVar("stars_found", "4");
+            for (int frame = 0; frame < 30; ++frame) Frame();
+            // Every object found but the first listed one, left for a click.
+            QuestEngine::Item* last = nullptr;
+            for (const auto& group : LevelSupport::LevelProbe(*level).Groups()->GetGroups())
+                if (!last && Probe(*level).Hud().GetItemList()->FindTitle(group.get()))
+                    last = group->GetItems().front().get();
+            ASSERT_NE(last, nullptr);
+            for (const auto& group : LevelSupport::LevelProbe(*level).Groups()->GetGroups())
+                for (const auto& object : group->GetItems())
+                    if (object.get() != last) object->found = true;
+            for (int frame = 0; frame < 20; ++frame) Frame();
+            Kestrix::Vector2 at;
+            ASSERT_TRUE(FreeSpot(*level, *Probe(*level).Place()->GetLayer(last->name), at)) << last->name;
+            ClickAt(at);
+            ASSERT_TRUE(last->found);
+            for (int frame = 0; frame < 20; ++frame) Frame();
+            EXPECT_EQ(Chapter().GetVar(std::string("_hidden_completed-") + c.place), "1");
+            SceneTools::SceneLayer* star = Probe(*level).Place()->GetLayer(c.star);
+            ASSERT_NE(star, nullptr);
+            ASSERT_TRUE(FreeSpot(*level, *star, at));
+            ClickAt(at);
+            ASSERT_EQ(Chapter().GetVar(std::string(c.star) + "_found"), "1");
+            const GameFramework::LevelLocation there = levels.FindLevelByPlace(c.next);
+            for (int frame = 0; frame < 200 && profile->GetCurrentEdition().location != there; ++frame) Frame();
+            EXPECT_EQ(profile->GetCurrentEdition().location, there);
+            const QuestEngine::Achievement* stars = profile->GetAchievements().Find("achievment_03");
+            ASSERT_NE(stars, nullptr);
+            EXPECT_TRUE(stars->received);
+            Leave();
+        }
     }
 
     void ABoardsWayBackIsTheCloseUpsToAnswer() {
@@ -148,6 +208,7 @@ TEST_F(SampleLevelSearchAndCloseUp, ASearchsRewardABoardsWayBackAndTheSparklesUn
         void (SampleLevelSearchAndCloseUp::*play)();
     } cases[] = {
         {"a search's reward waits for the next ordinary place", &SampleLevelSearchAndCloseUp::ARewardWaitsForTheNextOrdinaryPlace},
+        {"a star taken late still sends the player on", &SampleLevelSearchAndCloseUp::AStarTakenLateStillSendsThePlayerOn},
         {"a board's way back is the close-up's to answer", &SampleLevelSearchAndCloseUp::ABoardsWayBackIsTheCloseUpsToAnswer},
         {"the sparkles play on, off the mahjong board", &SampleLevelSearchAndCloseUp::SparklesPlayOnOffTheMahjongBoard},
     };
