@@ -236,11 +236,13 @@ end
 -- A search done, the place sends the player on to the next place, where the
 -- search's reward comes, once the last found object has landed; come back
 -- after the reward was handed over, the player stays. With the place's star
--- still to take, nobody is sent on: the place says where the star lies and
--- the player goes on by the open way when ready.
+-- still to take, the place says where the star lies instead; taken later in
+-- the same visit (the click on it may well cut that comment short), the
+-- star is seen to its counter and the player is sent on as well.
 local search_done_at = nil
 local search_answered = false
 local search_noted = false
+local star_told = false
 function leave_after_search(scene, place, next_place, star, star_left)
     if search_answered or scene:get_var("_hidden_completed-" .. place) ~= "1" then
         return
@@ -253,14 +255,17 @@ function leave_after_search(scene, place, next_place, star, star_left)
         return
     end
     local now = scene:get_scene_time()
-    if not search_done_at or now < search_done_at then
+    local star_taken = scene:get_var("star_" .. star .. "_found") == "1"
+    if not search_done_at or now < search_done_at or (star_told and not star_taken) then
         search_done_at = now
     elseif now - search_done_at >= %g then
-        search_answered = true
-        if scene:get_var("star_" .. star .. "_found") ~= "1" then
+        if not star_taken then
+            star_told = true
+            search_done_at = now
             scene:set_var("_show_comment", star_left)
             return
         end
+        search_answered = true
         scene:set_var("_play_leave_scene_sound", %s)
         scene:set_var("_go_to_place", next_place)
     end

@@ -116,7 +116,8 @@ SEARCH_PLATES = {"jx_parlour": "parlour_cleared", "qk_glasshouse": "glasshouse_c
 # Where each search place sends the player once its search is done.
 AFTER_SEARCH = {"jx_parlour": "jx_loft", "qk_glasshouse": "qk_pond"}
 # The star each search place holds besides its list: while it is still to
-# take, the place sends nobody on but says where it lies, by the comment.
+# take, the place says where it lies, by the comment, and sends the player
+# on only once it is taken.
 STAR_OF_SEARCH = {"jx_parlour": (2, "jx_parlour/star_left"), "qk_glasshouse": (5, "qk_glasshouse/star_left")}
 # Long enough for the last found object to land in the list, for its
 # title to end its pulse on the group's last text, crossed out (it reads

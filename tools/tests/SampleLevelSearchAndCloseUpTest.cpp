@@ -9,6 +9,7 @@
 
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIButton.h"
+#include "game/hud/CommentBox.h"
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/Sparkles.h"
 #include "game/mahjong/MahjongGameplay.h"
@@ -69,19 +70,25 @@ public:
     }
 
     // At expert (penalty on, no sparkles), the search's last object found by
-    // a click and, a second later, the place's star taken, the collection's
-    // fifth: its flight, its plate and the achievement's toast come while
-    // the object still flies and the search's plate shows. The place still
-    // sends the player on.
+    // a click and then the place's star taken, the collection's fifth: a
+    // second later, its flight, its plate and the achievement's toast coming
+    // while the object still flies and the search's plate shows; or just as
+    // the place says where the star lies, the click cutting that short. The
+    // place sends the player on all the same.
     void AStarTakenLateStillSendsThePlayerOn() {
         const struct {
             const char* place;
             const char* star;
             const char* next;
-        } places[] = {{"jx_parlour", "star_2", "jx_loft"}, {"qk_glasshouse", "star_5", "qk_pond"}};
+            bool asTold;
+        } places[] = {{"jx_parlour", "star_2", "jx_loft", false},
+                      {"qk_glasshouse", "star_5", "qk_pond", false},
+                      {"jx_parlour", "star_2", "jx_loft", true},
+                      {"qk_glasshouse", "star_5", "qk_pond", true}};
         for (const auto& c : places) {
-            SCOPED_TRACE(c.place);
-            profile = TheGame::GameProfile(profiles.CreateProfile(L"late star " + Kestrix::FromUtf8(c.place)));
+            SCOPED_TRACE(std::string(c.place) + (c.asTold ? ", the star taken as told" : ", the star taken at once"));
+            profile = TheGame::GameProfile(profiles.CreateProfile(L"late star " + Kestrix::FromUtf8(c.place) +
+                                                                  (c.asTold ? L" told" : L"")));
             ASSERT_NE(profile, nullptr);
             profiles.currentProfile = profile;
             profile->difficulty.mode = "expert";
@@ -106,7 +113,9 @@ public:
             ASSERT_TRUE(FreeSpot(*level, *Probe(*level).Place()->GetLayer(last->name), at)) << last->name;
             ClickAt(at);
             ASSERT_TRUE(last->found);
-            for (int frame = 0; frame < 20; ++frame) Frame();
+            const TheGame::CommentBox& comment = *Probe(*level).Hud().GetCommentBox();
+            for (int frame = 0; frame < 200 && (c.asTold ? comment.GetAlpha() < 0.6f : frame < 20); ++frame) Frame();
+            EXPECT_EQ(comment.GetAlpha() >= 0.6f, c.asTold);
             EXPECT_EQ(Chapter().GetVar(std::string("_hidden_completed-") + c.place), "1");
             SceneTools::SceneLayer* star = Probe(*level).Place()->GetLayer(c.star);
             ASSERT_NE(star, nullptr);

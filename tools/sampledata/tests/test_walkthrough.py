@@ -515,11 +515,11 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 # Later frames ask for it no more.
                 self.assertEqual(states[2].get("_add_plate_bonus_0", ""), "")
 
-    def test_a_searched_place_sends_the_player_on_only_with_its_star_taken(self):
+    def test_a_searched_place_sends_the_player_on_once_its_star_is_taken(self):
         """The search done and its reward named, the place waits for the
         last object to land; then it sends the player on when its star was
-        taken, and otherwise keeps the player, says where the star lies and
-        sends nobody on later, even once the star is taken."""
+        taken, and otherwise says where the star lies, once, and sends the
+        player on only as long after the star is taken."""
         wait = walkthrough.LEAVE_AFTER_SEARCH_SECONDS
         for place, (star, comment) in walkthrough.STAR_OF_SEARCH.items():
             for taken in (False, True):
@@ -532,8 +532,9 @@ class WalkThroughScriptsTest(unittest.TestCase):
                         done + "update(scene)",
                         "now = %g update(scene)" % (wait - 0.1),
                         "now = %g update(scene)" % (wait + 0.1),
-                        "scene:set_var('_show_comment', '') scene:set_var('star_%d_found', '1') now = %g "
-                        "update(scene)" % (star, 2 * wait + 1)])
+                        "scene:set_var('_show_comment', '') now = %g update(scene)" % (2 * wait + 1),
+                        "scene:set_var('star_%d_found', '1') now = %g update(scene)" % (star, 2 * wait + 2),
+                        "now = %g update(scene)" % (3 * wait + 2.1)])
                     for state in states[:2]:
                         self.assertNotIn("_go_to_place", state)
                         self.assertNotIn("_show_comment", state)
@@ -542,8 +543,11 @@ class WalkThroughScriptsTest(unittest.TestCase):
                     self.assertEqual(states[2].get("_show_comment", ""), "" if taken else comment)
                     self.assertIn("gameplay/comments/scenes/" + comment, walkthrough.TEXTS)
                     if not taken:
-                        self.assertEqual(states[3].get("_go_to_place", ""), "")
-                        self.assertEqual(states[3]["_show_comment"], "")
+                        # Said once; the star taken, its flight and plate
+                        # have their time before the player goes.
+                        self.assertEqual([s.get("_show_comment", "") for s in states[3:]], ["", "", ""])
+                        self.assertEqual([s.get("_go_to_place", "") for s in states[3:]],
+                                         ["", "", walkthrough.AFTER_SEARCH[place]])
 
     def test_the_fifth_star_earns_the_collection_and_a_star_counts_once(self):
         steps = ["collect_star(scene, 1)", "collect_star(scene, 1)"]
