@@ -197,15 +197,18 @@ def button(icon):
     return drawn
 
 
+CHARGE_FRAMES = 8
+
+
 def charge(cell):
-    """Eight frames of a ring filling up around the hint button."""
+    """The frames of a ring filling up around the hint button."""
     side = cell[0]
-    picture = canvas(side * 8, side)
+    picture = canvas(side * CHARGE_FRAMES, side)
     d = ImageDraw.Draw(picture)
-    for i in range(8):
+    for i in range(CHARGE_FRAMES):
         x = i * side
-        d.arc((x + 4, 4, x + side - 5, side - 5), -90, -90 + 360 * (i + 1) / 8, fill=(120, 220, 255, 255),
-              width=6)
+        d.arc((x + 4, 4, x + side - 5, side - 5), -90, -90 + 360 * (i + 1) / CHARGE_FRAMES,
+              fill=(120, 220, 255, 255), width=6)
     return picture
 
 
@@ -253,7 +256,7 @@ SCENE_PICTURES = [
     Picture(SCENE_GROUP + "/map_button", (32, 32), button("\U0001F5FA"), frames=4),
     Picture(SCENE_GROUP + "/hint_button", (64, 64), button("\U0001F4A1"), frames=4),
     Picture(SCENE_GROUP + "/skip_button", (64, 64), button("\u23ed"), frames=4),
-    Picture(SCENE_GROUP + "/charge", (64, 64), charge, frames=8),
+    Picture(SCENE_GROUP + "/charge", (64, 64), charge, frames=CHARGE_FRAMES),
     Picture(SCENE_GROUP + "/artefact_button", (32, 32), button("\u2b50"), frames=4),
     Picture(SCENE_GROUP + "/mahjong_button", (64, 32), button("\U0001F004"), frames=4),
     Picture(SCENE_GROUP + "/note_button", (32, 32), button("\U0001F4DD"), frames=4),
@@ -359,11 +362,13 @@ def panels():
                           node("records", text_label("gameplay/ui/hud_diary_records", (66, 8), (24, 24),
                                                      maps="diary_map")))),
                 node("map_button", picture(g("map_button"), at(LEFT_PART_AT, (88, 8)), type="button")))
+    # Both buttons take no push while the charge runs, whichever of them
+    # spent it: the hint and the skip share one charge.
     hint = node("hint_button_parent", {"position": "0 0", "maps": "hint_mode_map"},
-                node("hint_button", picture(g("hint_button"), (0, 0), type="button")),
+                node("hint_button", picture(g("hint_button"), (0, 0), type="button", maps="charging_button_map")),
                 node("hint_charge", picture(g("charge"), (0, 0), maps="charge_map")))
     skip = node("skip_button_parent", {"position": "0 0", "alpha": "0", "maps": "skip_mode_map"},
-                node("skip_button", picture(g("skip_button"), (0, 0), type="button")))
+                node("skip_button", picture(g("skip_button"), (0, 0), type="button", maps="charging_button_map")))
     right = node("right_part_parent", {"position": "0 0"},
                  node("right_panel", picture(g("right_part"), RIGHT_PART_AT)),
                  node("hint_skip_button_parent", {"position": numbers(*at(RIGHT_PART_AT, (32, 100)))}, hint, skip),
@@ -423,6 +428,10 @@ def layers():
 
 # The skip button while skips are off: faint, not ready.
 GREYED_ALPHA = 0.35
+# The charge ring's last (full) frame, and the variable through which the
+# HUD's script gives the ring's speed, in frames a second.
+CHARGE_LAST_FRAME = CHARGE_FRAMES - 1
+CHARGE_SPEED_VARIABLE = "hud_charge_speed"
 
 
 def animations():
@@ -436,9 +445,13 @@ def animations():
                 fade("disappear_greyed", "0.3", "%g 0" % GREYED_ALPHA),
                 # A notice from another place or an earlier run goes at once.
                 fade("vanish", "0.01", "0 0"),
-                # The ring fills over the normal hint's recharge and stays full.
-                node("hint_charge", None, node("shader", {"frames": "0 7", "speed": "0.27", "loop": "0"})),
-                node("hint_recharged", None, node("shader", {"to_frame": "7", "speed": "100"})),
+                # The ring fills over the charge's own time, which the HUD's
+                # script turns into frames a second, and stays full.
+                node("hint_charge", None, node("shader", {"frames": "0 %d" % CHARGE_LAST_FRAME,
+                                                          "speed": "%" + CHARGE_SPEED_VARIABLE + "%", "loop": "0"})),
+                node("hint_recharged", None, node("shader", {"to_frame": str(CHARGE_LAST_FRAME), "speed": "100"})),
+                node("button_off", None, node("window", {"enabled": "0"})),
+                node("button_on", None, node("window", {"enabled": "1"})),
                 node("refresh_text", None, node("text_label", {"text": "gameplay/ui/hud_score"})),
                 node("refresh_records", None, node("text_label", {"text": "gameplay/ui/hud_diary_records"})),
                 # The HUD's script names the shown plate's text.
@@ -464,6 +477,9 @@ def maps():
                 node("charge_map", None, bind("used", "hint_used", "hint_charge"),
                      bind("recharged", "hint_recharged", "hint_recharged"),
                      bind("cheat", "_cheat_recharge_hint", "hint_recharged")),
+                node("charging_button_map", None, bind("used", "hint_used", "button_off"),
+                     bind("recharged", "hint_recharged", "button_on"),
+                     bind("cheat", "_cheat_recharge_hint", "button_on")),
                 node("mahjong_map", None, bind("show", "mahjong_show", "appear"),
                      bind("hide", "mahjong_hide", "vanish")),
                 node("score_map", None, bind("refresh", "score_changed", "refresh_text")),

@@ -9,6 +9,8 @@
 
 #include "engine/Console.h"
 #include "engine/core/math/Random.h"
+#include "engine/graphics/AnimationControl.h"
+#include "engine/graphics/ShaderManager.h"
 #include "game/hud/CommentBox.h"
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/HintArrowsManager.h"
@@ -239,12 +241,16 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              ASSERT_NE(quest, nullptr);
              EXPECT_TRUE(quest->IsDone());
              // Skipped, the puzzle is done and the same button hints again,
-             // once the letter the close-up hands over has reached the bar.
+             // once the charge the skip spent is back (half a minute here)
+             // and what the close-up hands over has reached the bar.
              for (int frame = 0; frame < 40; ++frame) Frame();
              ASSERT_TRUE(CloseGiveItemPopUp(level));
              const QuestEngine::MiniGameBase* game = Probe(level).MiniGames().GetOpenMiniGame();
              EXPECT_TRUE(!game || (game->IsCompleted() && game->WasSkipped()));
              EXPECT_EQ(Hud(level).GetHintSkipMode(), TheGame::UI::ModeHint);
+             for (int frame = 0; frame < 700 && Chapter().GetVar("_hint_state") == "charging"; ++frame) Frame();
+             ASSERT_EQ(Chapter().GetVar("_hint_state"), "charged");
+             ASSERT_TRUE(CloseGiveItemPopUp(level));
              PushButton(level);
              EXPECT_EQ(Chapter().GetVar("_hint_used_on_quest_scene"), "1");
          }},
@@ -456,6 +462,120 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         c.check(*level);
         Leave();
         ASSERT_EQ(levelWorld.Session().GetController(), nullptr);
+    }
+}
+
+// A player at the Expert level (hints and skips on their minute's charge,
+// the click penalty, no sparkles): the one button, spent by a skip or a
+// hint, takes no push until its whole minute is over, whichever puzzle
+// opens next and however early in a search the hint came; its ring fills
+// over that minute and is full exactly when the button works again.
+TEST_F(SampleLevelHint, AtExpertASpentButtonWaitsItsWholeMinute) {
+    const char* const ring = "right_part_parent/hint_skip_button_parent/hint_button_parent/hint_charge";
+    const float minute = 60.0f;
+    // The HUD's clock, on which its charge runs.
+    const auto clock = [this](const TheGame::GameLogic& level) { return Hud(level).GetScene()->GetSceneTime(); };
+    const auto waitUntil = [&](const TheGame::GameLogic& level, float seconds) {
+        // The shaders' clock too, which turns the ring.
+        for (int frame = 0; frame < 4000 && clock(level) < seconds; ++frame) {
+            Frame();
+            Kestrix::ShaderManager::Get()->Update();
+        }
+        ASSERT_GE(clock(level), seconds);
+    };
+    const auto ringFull = [&](const TheGame::GameLogic& level) {
+        return Hud(level).GetScene()->GetLayer(ring)->GetSprite()->GetFrameAnimation()->currentFrame == 7u;
+    };
+    const auto enterAtExpert = [this](const std::string& place, const std::wstring& name) -> TheGame::GameLogic* {
+        profile = TheGame::GameProfile(profiles.CreateProfile(name));
+        if (!profile) return nullptr;
+        profiles.currentProfile = profile;
+        profile->difficulty.mode = "expert";
+        profile->difficulty.hintMode = QuestEngine::DifficultyNormal;
+        profile->difficulty.skipMode = QuestEngine::DifficultyNormal;
+        profile->difficulty.hiddenObjectPenalty = true;
+        profile->difficulty.sparklesInScenes = false;
+        profile->difficulty.sparklesOnHiddenObjects = false;
+        if (place == "jx_porch") SkipPorchWelcome();
+        TheGame::GameLogic* level = Enter(place);
+        for (int frame = 0; level && frame < 30; ++frame) Frame();
+        return level;
+    };
+
+    {
+        SCOPED_TRACE("skips on the porch");
+        TheGame::GameLogic* level = enterAtExpert("jx_porch", L"expert_skips");
+        ASSERT_NE(level, nullptr);
+        QuestEngine::MiniGamesManager& games = Probe(*level).MiniGames();
+        OpenCloseUp(*level, "jx_porch_sub_mailbox");
+        ASSERT_NE(games.GetOpenMiniGame(), nullptr);
+        ASSERT_EQ(Hud(*level).GetHintSkipMode(), TheGame::UI::ModeSkip);
+        PushButton(*level, TheGame::UI::kSkipButton);
+        Frame();
+        ASSERT_TRUE(games.GetOpenMiniGame() == nullptr || games.GetOpenMiniGame()->WasSkipped());
+        const float skipped = clock(*level);
+        EXPECT_EQ(Chapter().GetVar("_hint_state"), "charging");
+        ASSERT_TRUE(CloseGiveItemPopUp(*level));
+        Probe(*level).Requests()[TheGame::VarCloseSubscreen] = "jx_porch_sub_mailbox";
+        for (int frame = 0; frame < 20; ++frame) Frame();
+        // The letter the mailbox hands over as its close-up shuts.
+        ASSERT_TRUE(CloseGiveItemPopUp(*level));
+
+        // The next puzzle, the lamp's, opened well within the minute: its
+        // skip waits for the charge the mailbox's skip started.
+        OpenCloseUp(*level, "jx_porch_sub_lamp");
+        const QuestEngine::MiniGameBase* lamp = games.GetOpenMiniGame();
+        ASSERT_NE(lamp, nullptr);
+        ASSERT_EQ(lamp->GetName(), "lamp_case");
+        ASSERT_EQ(Hud(*level).GetHintSkipMode(), TheGame::UI::ModeSkip);
+        ASSERT_LT(clock(*level) - skipped, 30.0f);
+        for (float at : {0.0f, 45.0f, minute - 2.0f}) {
+            waitUntil(*level, skipped + at);
+            EXPECT_FALSE(ringFull(*level)) << at;
+            ASSERT_TRUE(Hud(*level).AreButtonsActive()) << at;
+            PushButton(*level, TheGame::UI::kSkipButton);
+            Frame();
+            EXPECT_FALSE(lamp->IsCompleted()) << at;
+            EXPECT_EQ(Hud(*level).GetCommentBox()->GetLabel()->GetText(), std::wstring()) << at;
+        }
+        waitUntil(*level, skipped + minute + 0.2f);
+        EXPECT_EQ(Chapter().GetVar("_hint_state"), "charged");
+        EXPECT_TRUE(ringFull(*level));
+        PushButton(*level, TheGame::UI::kSkipButton);
+        Frame();
+        EXPECT_TRUE(lamp->IsCompleted() && lamp->WasSkipped());
+        Leave();
+    }
+    {
+        SCOPED_TRACE("hints in the glasshouse's search");
+        TheGame::GameLogic* level = enterAtExpert("qk_glasshouse", L"expert_hints");
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(Hud(*level).GetItemList(), nullptr);
+        // The first hint, and two more, each only once its minute is over:
+        // not before the runes have gone, nor at a quick level's half
+        // minute, nor just short of the minute.
+        for (int hint = 0; hint < 3; ++hint) {
+            SCOPED_TRACE(hint);
+            PushButton(*level);
+            Frame();
+            ASSERT_FALSE(Hud(*level).GetHintRunes().empty());
+            EXPECT_EQ(Chapter().GetVar("_hint_used_on-qk_glasshouse"), "1");
+            const float used = clock(*level);
+            for (float at : {10.0f, 30.0f, minute - 2.0f}) {
+                waitUntil(*level, used + at);
+                for (int frame = 0; frame < 400 && !Hud(*level).GetHintRunes().empty(); ++frame) Frame();
+                ASSERT_LT(clock(*level) - used, minute - 1.0f) << at;
+                EXPECT_FALSE(ringFull(*level)) << at;
+                ASSERT_TRUE(Hud(*level).AreButtonsActive()) << at;
+                PushButton(*level);
+                Frame();
+                EXPECT_TRUE(Hud(*level).GetHintRunes().empty()) << at;
+            }
+            waitUntil(*level, used + minute + 0.2f);
+            EXPECT_EQ(Chapter().GetVar("_hint_state"), "charged");
+            EXPECT_TRUE(ringFull(*level));
+        }
+        Leave();
     }
 }
 

@@ -729,13 +729,16 @@ std::string RulesShown(Player& player, const std::string& name) {
 }
 
 // A player stuck in the open puzzle has the HUD's skip button at hand, in a
-// hidden-object place too.
+// hidden-object place too: shown, and taking a push now or once the charge
+// a hint or skip spent is back.
 std::string SkipOffered(Player& player, const std::string& name) {
     TheGame::UI* hud = player.Hud();
     if (!hud) return "no HUD";
     const auto offered = [&] {
         const Kestrix::GUIWindow* window = HoverWindow(hud->GetScene()->GetLayer(TheGame::UI::kSkipButton));
-        return hud->GetHintSkipMode() == TheGame::UI::ModeSkip && Shown(window) && window->GetEffectiveAlpha() > 0.99f;
+        const bool charging = player.Var("_hint_state") == "charging";
+        return hud->GetHintSkipMode() == TheGame::UI::ModeSkip && window && window->effectiveVisible &&
+               (window->effectiveEnabled || charging) && window->GetEffectiveAlpha() > 0.99f;
     };
     return player.FramesUntil(offered, kShortWait) ? std::string() : name + " offers no skip";
 }

@@ -8,6 +8,10 @@ local shown = {}
 local plate_timer = "plate_hold"
 local toast_timer = "toast_hold"
 local charge_timer = "hint_charge"
+-- The ring's full frame (it starts from the empty frame 0), and the
+-- variable its fill reads its speed from, in frames a second.
+local CHARGE_LAST_FRAME = 7
+local CHARGE_SPEED = "hud_charge_speed"
 -- Whether the plate and the toast are up, kept in the level's variables:
 -- the HUD's saved look keeps them up in the next place or after a restart,
 -- where this script starts afresh and takes them down at once.
@@ -121,20 +125,28 @@ local function hint_update(scene)
         set_var(scene, "_change_hint_button_mode", "")
     end
     -- A hint names its recharge time; a skip takes the skip's. The ring
-    -- fills meanwhile, and the state says "charged" once the time is over.
+    -- fills over that time, the buttons take no push meanwhile, and the
+    -- state says "charged" once the time is over. A state no longer
+    -- "charging" (the charge ended from outside) frees the buttons too.
     local hint = get_var(scene, "_hint_used")
     if hint ~= "" or get_var(scene, "_skip_used") ~= "" then
         local seconds = tonumber(hint) or tonumber((get_var(scene, "_SKIP_CHARGE_TIME"))) or 0
         set_var(scene, "_hint_used", "")
         set_var(scene, "_skip_used", "")
         set_var(scene, "_hint_state", "charging")
+        set_var(scene, CHARGE_SPEED, string.format("%f", seconds > 0 and CHARGE_LAST_FRAME / seconds or 100))
         fire_event(scene, "hint_used")
         create_timer(scene, charge_timer, seconds)
         charging = true
-    elseif charging and get_var(scene, "_hint_state") == "charging" and is_timer(scene, charge_timer) then
-        charging = false
-        set_var(scene, "_hint_state", "charged")
-        fire_event(scene, "hint_recharged")
+    elseif charging then
+        local state = get_var(scene, "_hint_state")
+        if state ~= "charging" or is_timer(scene, charge_timer) then
+            charging = false
+            if state == "charging" then
+                set_var(scene, "_hint_state", "charged")
+            end
+            fire_event(scene, "hint_recharged")
+        end
     end
 end
 
