@@ -110,7 +110,10 @@ void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
 }
 
 void Gameplay::Evaluate() {
-    if (EvaluateBoard(cells, start, finish)) MiniGameCommon::MiniGameBase::Complete(false);
+    if (!EvaluateBoard(cells, start, finish)) return;
+    // A lit path stays lit: the chips take no more turns, as after a skip.
+    for (const std::unique_ptr<Cell>& cell : cells) cell->locked = true;
+    MiniGameCommon::MiniGameBase::Complete(false);
 }
 
 void Gameplay::Complete(bool skippedByPlayer) {

@@ -252,6 +252,23 @@ TEST_F(TreeTrunkTest, TheBoardIsSolvedOnlyWhenEveryChipCarriesLight) {
     }
 }
 
+TEST_F(TreeTrunkTest, TheClickThatLightsThePathIsTheLastTheChipsTake) {
+    auto game = NewGame();
+    Restore(*game, {0, 0, 5});
+    CanStart();
+    Frame(*game);
+    ASSERT_FALSE(game->IsCompleted());
+    Click(*game, 2);
+    Settle(*game);
+    ASSERT_TRUE(game->IsCompleted());
+    for (int cell : {0, 1, 2}) {
+        Click(*game, cell);
+        Settle(*game);
+    }
+    EXPECT_EQ(Counts(*game), (std::vector<int32_t>{0, 0, 0}));
+    for (const auto& cell : game->GetCells()) EXPECT_TRUE(cell->HasLitLine()) << cell->prefix;
+}
+
 // The shipped lens path solved by its solver's clicks on the chips, once
 // the close-up's script has let it start.
 TEST(TreeTrunkSampleTest, TheSolverLightsTheShippedLensPathThroughTheManager) {
