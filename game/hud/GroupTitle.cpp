@@ -7,6 +7,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/hud/GameSounds.h"
 #include "game/hud/RiseCurve.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
@@ -140,7 +141,7 @@ void GroupTitle::Update(bool paused, float frameTime) {
             animation->finished = false;
         }
         // The fade time is not used: HUD sounds start at full volume.
-        sounds->Play("sounds/ho_item_cross_out", false, 0.2f);
+        sounds->Play(GameSoundName(GameSound::ItemCrossOut), false, 0.2f);
         crossedOut = true;
     }
 

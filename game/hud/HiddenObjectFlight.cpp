@@ -9,6 +9,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/hud/GameSounds.h"
 #include "game/hud/GroupTitle.h"
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/RiseCurve.h"
@@ -121,7 +122,7 @@ void HiddenObjectFlight::Update(float frameTime) {
     const Vector2 point = path->GetPoint(u * kSpeed);
     if (!flySoundPlayed) {
         flySoundPlayed = true;
-        sounds->Play("sounds/ho_item_fly", false, 0.2f);
+        sounds->Play(GameSoundName(GameSound::ItemFly), false, 0.2f);
     }
     if (u >= duration) trail->emitting = false;
     sprite->SetPosition(point - objectWindow->GetSize() * 0.5f - flightWindow->GetAbsolutePosition());
@@ -130,7 +131,7 @@ void HiddenObjectFlight::Update(float frameTime) {
         if (!landed) {
             landed = true;
             scene->PlayAnimationOnLayer("collect_item_ho_1", layer->GetPath());
-            sounds->Play("sounds/ho_item_land", false, 0.2f);
+            sounds->Play(GameSoundName(GameSound::ItemLand), false, 0.2f);
             if (title) title->StartPulse();
         }
         if (u > duration + 1.0f) finished = true;

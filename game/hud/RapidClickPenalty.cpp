@@ -5,6 +5,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/CommentBox.h"
+#include "game/hud/GameSounds.h"
 #include "gameframework/GameScreen.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/VideoPlayer.h"
@@ -48,7 +49,7 @@ void RapidClickPenalty::Start() {
     Show(player->GetWindow(), true);
     player->show = true;
     player->Play();
-    sounds->Play("sounds/rapid_click_penalty");
+    sounds->Play(GameSoundName(GameSound::RapidClickPenalty));
 }
 
 bool RapidClickPenalty::IsPlaying() const { return player->GetPlayState() == GameTools::VideoPlayPlaying; }

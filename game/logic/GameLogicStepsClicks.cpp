@@ -4,8 +4,9 @@
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/hud/GroupsDisplayList.h"
 #include "game/hud/CommentBox.h"
+#include "game/hud/GameSounds.h"
+#include "game/hud/GroupsDisplayList.h"
 #include "game/hud/HintArrowsManager.h"
 #include "game/hud/MiniGameDescription.h"
 #include "game/hud/RapidClickPenalty.h"
@@ -16,6 +17,7 @@
 #include "game/inventory/CollectionPieceFlight.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryBarFlags.h"
+#include "game/inventory/InventorySlot.h"
 #include "game/inventory/ProcessCollectionPiece.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameCursor.h"
@@ -24,24 +26,23 @@
 #include "gameframework/GameScreen.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
-#include "game/inventory/InventorySlot.h"
+#include "gametools/xml/XMLNode.h"
+#include "guitools/GUITextTool.h"
 #include "questengine/ScriptProtocol.h"
+#include "questengine/hints/ClickQuest.h"
+#include "questengine/hints/HintSystem.h"
+#include "questengine/hints/QuestGraph.h"
 #include "questengine/inventory/InventoryItem.h"
 #include "questengine/inventory/InventoryItemIcon.h"
 #include "questengine/inventory/InventoryItemInfo.h"
 #include "questengine/inventory/InventoryItemManager.h"
-#include "questengine/objects/CommentManager.h"
-#include "questengine/objects/DropZone.h"
-#include "gametools/xml/XMLNode.h"
-#include "guitools/GUITextTool.h"
-#include "questengine/hints/ClickQuest.h"
-#include "questengine/hints/HintSystem.h"
-#include "questengine/hints/QuestGraph.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "questengine/locations/TravelMap.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGamesManager.h"
+#include "questengine/objects/CommentManager.h"
+#include "questengine/objects/DropZone.h"
 #include "questengine/objects/GroupManager.h"
 #include "questengine/objects/RapidClickManager.h"
 #include "scenetools/ScenePlayer.h"
@@ -150,7 +151,7 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
     if (!wrong) return;
     if (!level.frame.hovered.noRapidClicks && !hud.IsPenaltyPlaying()) {
         level.search.CountWrongClick();
-        if (level.parts.sounds) level.parts.sounds->Play("sounds/ho_bad_click");
+        if (level.parts.sounds) level.parts.sounds->Play(GameSoundName(GameSound::BadClick));
     }
     const Kestrix::Vector2 at = level.frame.input.cursor;
     if (GameFramework::IsOnScreen(at))

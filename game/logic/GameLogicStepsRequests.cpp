@@ -5,6 +5,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/CommentBox.h"
 #include "game/hud/Dialog.h"
+#include "game/hud/GameSounds.h"
 #include "game/hud/UI.h"
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
@@ -128,7 +129,7 @@ void GameLogicSteps::ProcessGiveItemPopUp(LevelContext& level) {
         if (!bar.FindItemNode(name)) Kestrix::LogAbort(L"Cannot find item '" + Kestrix::ToWide(name) + L"'");
         bar.CollectItem(name);
         bar.ShowGiveItemPopUp();
-        if (level.parts.sounds) level.parts.sounds->Play("sounds/show_give_item_pop_up");
+        if (level.parts.sounds) level.parts.sounds->Play(GameSoundName(GameSound::GiveItemPopUp));
         level.places.Collect(name, nullptr);
         if (level.hints) level.hints->OnItemCollected(name);
         vars.ClearSlot(VarCollectPosition);

@@ -32,6 +32,8 @@ BARRIER_SEGMENTS_FILE = MINI_GAMES + "/elementsbarrier/Segments.inc"
 BARRIER_BUTTONS_FILE = MINI_GAMES + "/elementsbarrier/Buttons.inc"
 LID_STEPS_FILE = MINI_GAMES + "/refuellerpumplid/Steps.inc"
 LID_BUTTONS_FILE = MINI_GAMES + "/refuellerpumplid/ButtonNumbers.inc"
+# The sounds the level and its HUD play by name.
+GAME_SOUNDS_FILE = "game/hud/GameSounds.inc"
 
 _TOKEN = re.compile(r'\s+|//[^\n]*|"(?P<text>[^"\\\n]*)"|(?P<number>[-+]?\d+)\b|(?P<mark>[{},])')
 

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game  # noqa: E402
 import game_items  # noqa: E402
 import paths  # noqa: E402
+import shared_tables  # noqa: E402
 import story  # noqa: E402
 import validate  # noqa: E402
 import written  # noqa: E402
@@ -209,16 +210,7 @@ class GameSoundsTest(unittest.TestCase):
         """The names the game's code hands its sound library (a missing one
         is silence and an error line while playing)."""
         import audio  # noqa: E402
-        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
-        played = set()
-        for folder in ("game", "questengine", "gameframework"):
-            for here, _, names in os.walk(os.path.join(source, folder)):
-                if os.path.basename(here) == "tests":
-                    continue
-                for name in names:
-                    if name.endswith(".cpp"):
-                        with open(os.path.join(here, name), encoding="utf-8") as f:
-                            played.update(re.findall(r'Play\("(sounds/[a-z0-9_/]+)"', f.read()))
+        played = set(shared_tables.read_rows(shared_tables.GAME_SOUNDS_FILE))
         self.assertTrue(played)
         self.assertEqual(played - {"/".join(sound.name) for sound in audio.SOUNDS}, set())
 
