@@ -90,6 +90,10 @@ public:
     Platform::AudioDevice* AudioDevice() { return sound_ ? sound_->GetDevice() : nullptr; }
 
 private:
+    void StartCore(const HeadlessOptions& options);
+    void StartGraphics(const HeadlessOptions& options);
+    void StartSound(const HeadlessOptions& options);
+
     uint32_t nowMs_ = 5000;
     TempDir dir_;
     Kestrix::EngineVariables variables_;
