@@ -282,20 +282,47 @@ def _untied(knot):
     return emoji.hard_alpha(big.resize((w, h), Image.Resampling.LANCZOS))
 
 
+def _open_padlock(draw, x, y, side):
+    """A padlock hung open by its shackle: its body's top middle at (x, y),
+    its shackle sprung up with its free leg out of the body."""
+    draw.arc((x - side * 0.36, y - side * 0.9, x + side * 0.36, y - side * 0.2), 180, 360, fill=(200, 200, 208, 255),
+             width=max(2, int(side * 0.16)))
+    draw.line((x - side * 0.36, y - side * 0.55, x - side * 0.36, y + side * 0.1), fill=(200, 200, 208, 255),
+              width=max(2, int(side * 0.16)))
+    draw.line((x + side * 0.36, y - side * 0.55, x + side * 0.36, y - side * 0.35), fill=(200, 200, 208, 255),
+              width=max(2, int(side * 0.16)))
+    draw.rounded_rectangle((x - side * 0.5, y, x + side * 0.5, y + side * 0.8), max(2, int(side * 0.15)),
+                           fill=paint.BRASS + (255,), outline=paint.BRASS_DARK + (255,), width=2)
+    draw.ellipse((x - side * 0.1, y + side * 0.25, x + side * 0.1, y + side * 0.5), fill=(30, 24, 16, 255))
+
+
 def _open_cabinet(cabinet):
-    """The tool cabinet unlocked: its doors parted on the dark inside where
-    the chips glint, and its two padlocks lying open at its feet."""
+    """The tool cabinet unlocked: its two doors swung wide on the dark
+    inside where the chips glint on their shelves, and its two padlocks
+    open, taken off the seam and hung by their shackles on the doors'
+    edges (the cabinet's own proportions)."""
     w, h = cabinet.size
     picture = cabinet.copy()
     draw = ImageDraw.Draw(picture)
-    draw.rectangle((w * 0.4, h * 0.34, w * 0.6, h * 0.86), fill=(34, 20, 10, 255), outline=(58, 34, 18, 255), width=3)
-    for y in (0.46, 0.58, 0.7):
-        draw.ellipse((w * 0.46, h * y, w * 0.54, h * (y + 0.06)), fill=paint.BRASS + (255,))
-    for x in (0.03, 0.83):
-        draw.rounded_rectangle((w * x, h * 0.86, w * (x + 0.12), h * 0.96), 3, fill=paint.BRASS + (255,),
-                               outline=paint.BRASS_DARK + (255,), width=2)
-        # The shackle sprung up and turned aside.
-        draw.arc((w * (x + 0.04), h * 0.76, w * (x + 0.14), h * 0.9), 180, 330, fill=(170, 170, 178, 255), width=4)
+    wood, dark, light = (112, 70, 38, 255), (58, 34, 18, 255), (146, 98, 56, 255)
+    draw.rectangle((w * 0.23, h * 0.33, w * 0.77, h * 0.87), fill=(30, 18, 10, 255), outline=dark, width=3)
+    for y in (0.5, 0.68):
+        draw.rectangle((w * 0.24, h * y, w * 0.76, h * (y + 0.025)), fill=wood)
+    for y in (0.42, 0.6, 0.78):
+        for x in (0.34, 0.5, 0.66):
+            draw.ellipse((w * (x - 0.04), h * (y - 0.035), w * (x + 0.04), h * (y + 0.035)),
+                         fill=paint.BRASS + (255,), outline=paint.BRASS_DARK + (255,))
+    # Each door turned out on its hinges, seen edge-on and nearer at its
+    # free edge; the hasp's staple there holds its padlock, open.
+    for side in (-1, 1):
+        hinge, free = 0.5 + side * 0.27, 0.5 + side * 0.45
+        draw.polygon([(w * hinge, h * 0.34), (w * free, h * 0.3), (w * free, h * 0.9), (w * hinge, h * 0.86)],
+                     fill=light, outline=dark)
+        draw.polygon([(w * (hinge + side * 0.03), h * 0.38), (w * (free - side * 0.03), h * 0.35),
+                      (w * (free - side * 0.03), h * 0.85), (w * (hinge + side * 0.03), h * 0.82)], outline=dark)
+        edge = free - side * 0.06
+        draw.rectangle((w * (edge - 0.02), h * 0.47, w * (edge + 0.02), h * 0.5), fill=(150, 150, 158, 255))
+        _open_padlock(draw, w * edge, h * 0.52, w * 0.13)
     return picture
 
 
@@ -392,23 +419,29 @@ def _coloured_chart(frame):
     return picture
 
 
-def _shut_drawer(chest):
-    """The ring drawer done: the drawer pushed home, the chest's front whole,
-    and its three rings set out in a row on the lid, glinting."""
+def _drawn_out_drawer(chest):
+    """The ring drawer done: its lock sprung and the drawer pulled out of
+    the chest on the red velvet its rings lie in, the dark of the chest
+    behind it."""
     w, h = chest.size
     picture = chest.copy()
     draw = ImageDraw.Draw(picture)
-    wood, dark, light = (120, 54, 40, 255), (60, 24, 18, 255), (164, 84, 60, 255)
-    # Where the drawer stood out, the chest's front again, and the drawer's
-    # face flush with it.
-    draw.rectangle((w * 0.2, h * 0.42, w * 0.8, h * 0.72), fill=wood, outline=dark, width=4)
-    draw.rectangle((w * 0.3, h * 0.5, w * 0.7, h * 0.66), fill=light, outline=dark, width=3)
-    draw.ellipse((w * 0.46, h * 0.54, w * 0.54, h * 0.62), fill=paint.BRASS + (255,), outline=paint.BRASS_DARK + (255,),
+    dark, light = (60, 24, 18, 255), (164, 84, 60, 255)
+    # The opening the drawer came out of, then the drawer's sides and its
+    # velvet, and its front lower and nearer than the chest's.
+    draw.rectangle((w * 0.26, h * 0.42, w * 0.74, h * 0.5), fill=(26, 10, 8, 255), outline=dark, width=3)
+    draw.polygon([(w * 0.26, h * 0.48), (w * 0.74, h * 0.48), (w * 0.8, h * 0.64), (w * 0.2, h * 0.64)],
+                 fill=(150, 24, 40, 255), outline=dark)
+    for side in (-1, 1):
+        x = 0.5 + side * 0.25
+        draw.polygon([(w * x, h * 0.48), (w * (x + side * 0.05), h * 0.64), (w * (x + side * 0.05), h * 0.7),
+                      (w * x, h * 0.52)], fill=(100, 44, 32, 255), outline=dark)
+    draw.rectangle((w * 0.18, h * 0.63, w * 0.82, h * 0.8), fill=light, outline=dark, width=4)
+    draw.ellipse((w * 0.46, h * 0.67, w * 0.54, h * 0.75), fill=paint.BRASS + (255,), outline=paint.BRASS_DARK + (255,),
                  width=2)
     for x, gem in ((0.34, (80, 160, 240)), (0.5, (240, 240, 250)), (0.66, (60, 200, 110))):
-        draw.ellipse((w * (x - 0.07), h * 0.06, w * (x + 0.07), h * 0.2), fill=(255, 236, 150, 90))
-        draw.ellipse((w * (x - 0.05), h * 0.08, w * (x + 0.05), h * 0.18), outline=(240, 200, 80, 255), width=4)
-        draw.ellipse((w * (x - 0.025), h * 0.05, w * (x + 0.025), h * 0.1), fill=gem + (255,),
+        draw.ellipse((w * (x - 0.06), h * 0.53, w * (x + 0.06), h * 0.62), outline=(240, 200, 80, 255), width=4)
+        draw.ellipse((w * (x - 0.025), h * 0.5, w * (x + 0.025), h * 0.55), fill=gem + (255,),
                      outline=(250, 250, 255, 255), width=1)
     return picture
 

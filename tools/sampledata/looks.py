@@ -16,9 +16,9 @@ import game
 import numpy as np
 from draw import things
 from look_pictures import (
-    _awake_totem, _beetle_going, _chalked_star, _chart_on, _coloured_chart, _comet, _dark_loft, _filled_basket,
+    _awake_totem, _beetle_going, _chalked_star, _drawn_out_drawer, _chart_on, _coloured_chart, _comet, _dark_loft, _filled_basket,
     _fitted, _full_pond, _laid_mosaic, _lit_loft, _low_pond, _night_flower, _oiled, _open_cabinet, _open_door,
-    _open_mailbox, _path_open, _raised_gate, _running_tap, _seal_open, _seal_tokens, _shut_drawer, _sown, _tipped,
+    _open_mailbox, _path_open, _raised_gate, _running_tap, _seal_open, _seal_tokens, _sown, _tipped,
     _tokens_home, _untied, _watered)
 from scenes.writer import node, numbers
 
@@ -94,15 +94,15 @@ LOOKS = {
                             Look(("porch_mosaic_done",), "open_mosaic", "open_mosaic_laid")]),
     "jx_loft": PlaceLooks([Look(("loft_lit",), "background", "background_lit"),
                            # The chips home, the cabinet stands open, its
-                           # padlocks off; the chalk star drawn, it shows in
-                           # the chalks' colours.
+                           # padlocks open and hung on its doors; the chalk
+                           # star drawn, it shows in the chalks' colours.
                            Look(("tool_cabinet_done",), "open_cabinet", "open_cabinet_open"),
                            Look(("chalk_stars_done",), "open_floor", "open_floor_drawn"),
                            # The sky chart's regions coloured, it hangs
                            # coloured on the wall; the ring drawer's rings
-                           # sorted, it stands shut with its rings set out.
+                           # sorted, its drawer stands pulled out.
                            Look(("sky_regions_done",), "open_chart", "open_chart_coloured"),
-                           Look(("ring_drawer_done",), "open_drawer", "open_drawer_shut")]),
+                           Look(("ring_drawer_done",), "open_drawer", "open_drawer_open")]),
     "jx_dome": PlaceLooks([
         # The tokens laid in the seal's dish, then the seal worked open.
         Look(("tokens_inserted",), "open_seal", "open_seal_tokens"),
@@ -187,7 +187,7 @@ def pictures(place_name, drawn):
         out["open_cabinet_open"] = _open_cabinet(drawn["open_cabinet"])
         out["open_floor_drawn"] = _chalked_star(drawn["open_floor"])
         out["open_chart_coloured"] = _coloured_chart(drawn["open_chart"])
-        out["open_drawer_shut"] = _shut_drawer(drawn["open_drawer"])
+        out["open_drawer_open"] = _drawn_out_drawer(drawn["open_drawer"])
     elif place_name == "jx_dome":
         out["telescope_mount_lens"] = _fitted(drawn["telescope_mount"], things.lens)
         out["eyepiece_slot_eyepiece"] = _fitted(drawn["eyepiece_slot"], things.eyepiece)

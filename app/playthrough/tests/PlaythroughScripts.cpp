@@ -788,7 +788,7 @@ Script Loft() {
     Script script = {Settle(), ExpectInBar("lens"), ExpectInBar("weather_tokens"), PressHint(), ReadDiary(),
                      TakeItem("lock_part_a", "lock_part_a")};
     script = Append(script, Puzzle("open_drawer", "jx_loft_sub_drawer", "ring_drawer"));
-    script.push_back(ExpectLook("open_drawer", "open_drawer_shut", "look-ring-drawer-shut"));
+    script.push_back(ExpectLook("open_drawer", "open_drawer_open", "look-ring-drawer-open"));
     script = Append(script, Puzzle("open_fusebox", "jx_loft_sub_fusebox", "fuse_lamps"));
     script.push_back(ExpectLook("background", "background_lit", "look-loft-lit"));
     script = Append(script, Puzzle("open_chart", "jx_loft_sub_chart", "sky_regions"));
@@ -799,7 +799,8 @@ Script Loft() {
                              ShutsWithCardFollowing("jx_loft_sub_desk", "star_chart"), Settle(), ExpectInBar("star_chart"),
                              OpenCloseUp("open_cabinet", "jx_loft_sub_cabinet"),
                              UseItem("lock_part_a", "cabinet_lock_a"), UseItem("lock_part_b", "cabinet_lock_b"),
-                             SolvePuzzle("tool_cabinet"), ExpectInBar("eyepiece"), CollectStar(3)});
+                             SolvePuzzle("tool_cabinet"), ExpectInBar("eyepiece"),
+                             ExpectLook("open_cabinet", "open_cabinet_open", "look-cabinet-open"), CollectStar(3)});
     return script;
 }
 

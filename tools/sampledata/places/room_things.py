@@ -277,9 +277,9 @@ def _tool_cabinet(size):
 
 
 def _ring_drawer(size):
-    """The parlour's ring drawer: a small jewel chest of polished wood with
-    brass corners on a low stool, its drawer pulled out on rings that lie
-    in red velvet."""
+    """The loft's ring drawer: a small jewel chest of polished wood with
+    brass corners on a low stool, its drawer shut and locked, the three
+    linked rings of its lock on a brass plate on the drawer's front."""
     def shapes(draw, w, h):
         wood, dark, light = (120, 54, 40, 255), (60, 24, 18, 255), (164, 84, 60, 255)
         draw.ellipse((w * 0.12, h - 16, w * 0.88, h - 2), fill=(0, 0, 0, 90))
@@ -295,14 +295,14 @@ def _ring_drawer(size):
         draw.rectangle((w * 0.46, h * 0.3, w * 0.54, h * 0.4), fill=paint_brass(0), outline=paint_brass(-1), width=2)
         for x, y in ((0.2, 0.34), (0.76, 0.34), (0.2, 0.66), (0.76, 0.66)):
             draw.rectangle((w * x, h * y, w * (x + 0.04), h * (y + 0.06)), fill=paint_brass(0))
-        # The drawer drawn out: its red velvet inside, then its front.
-        draw.rectangle((w * 0.26, h * 0.46, w * 0.74, h * 0.58), fill=(150, 24, 40, 255), outline=dark, width=3)
-        draw.rectangle((w * 0.24, h * 0.56, w * 0.76, h * 0.72), fill=light, outline=dark, width=4)
-        draw.ellipse((w * 0.46, h * 0.6, w * 0.54, h * 0.68), fill=paint_brass(0), outline=paint_brass(-1), width=2)
-        for x, gem in ((0.34, (80, 160, 240)), (0.5, (240, 240, 250)), (0.66, (60, 200, 110))):
-            draw.ellipse((w * (x - 0.06), h * 0.47, w * (x + 0.06), h * 0.56), outline=(240, 200, 80, 255), width=4)
-            draw.ellipse((w * (x - 0.025), h * 0.44, w * (x + 0.025), h * 0.49), fill=gem + (255,),
-                         outline=(250, 250, 255, 255), width=1)
+        # The drawer pushed home, flush with the chest's front; on it the
+        # lock's plate with three linked rings.
+        draw.rectangle((w * 0.26, h * 0.44, w * 0.74, h * 0.68), fill=light, outline=dark, width=4)
+        draw.rounded_rectangle((w * 0.36, h * 0.47, w * 0.64, h * 0.65), 6, fill=paint_brass(0),
+                               outline=paint_brass(-1), width=3)
+        for cx, cy in ((0.45, 0.53), (0.55, 0.53), (0.5, 0.595)):
+            draw.ellipse((w * (cx - 0.045), h * (cy - 0.045), w * (cx + 0.045), h * (cy + 0.045)),
+                         outline=(90, 40, 30, 255), width=4)
     return _sketch(size, shapes)
 
 

@@ -903,7 +903,7 @@ class PuzzleLooksTest(unittest.TestCase):
     def test_each_puzzle_that_opens_or_mends_its_thing_changes_it_in_the_room(self):
         # The pond fills only once all its puzzles are done: each on its own
         # must show where the player solved it; so must the loft's cabinet
-        # opened, star drawn, chart coloured and drawer shut, the porch's
+        # opened, star drawn, chart coloured and drawer pulled out, the porch's
         # mosaic laid, and the dome's knot, scales and lens crystal.
         import looks
         mending = {"qk_pond": None, "jx_porch": ("jx_porch_sub_mosaic",), "jx_loft": ("jx_loft_sub_cabinet", "jx_loft_sub_floor", "jx_loft_sub_chart",
