@@ -6,12 +6,13 @@ cut out wherever a picture reaches it."""
 import zlib
 
 import game
+import looks
 import moon_dial
 from draw import canvas, emoji, paint, things
 from layout import BACKGROUND_SIZE
 from PIL import Image, ImageDraw
 from places.frames import MATTED, SPREAD_BOARDS, board_box, frame_box, frame_layer, hud_button_box, puzzle_host
-from places.prop_pictures import PROP_THINGS
+from places.prop_pictures import PROP_THINGS, draw_latch
 from places.props import FRONT_DOOR_LEAF
 from places.room_things import ROOM_THINGS
 from puzzles import colonyofants, puzzleminigame, subdrawer, treetrunk
@@ -126,9 +127,9 @@ OWN_BOARDS = (moon_dial.TYPE, "qk_puzzle_map", colonyofants.TYPE, "disjoint_path
               "qk_wharf_sub_puzzle_gate")
 
 
-def draw_host(close_up):
+def draw_host(close_up, face=None):
     """The board a puzzle's pieces stand on; a stub's host shows the thing
-    its close-up is about."""
+    its close-up is about, as the emoji `face` where one is given."""
     size = puzzle_host(close_up)[1]
     seed = zlib.crc32(close_up.mini_game.name.encode()) % 1000
     if close_up.mini_game.type in OWN_BOARDS or close_up.mini_game.type in SPREAD_BOARDS:
@@ -136,12 +137,33 @@ def draw_host(close_up):
     picture = paint.board(size, seed)
     if close_up.mini_game.type == puzzleminigame.TYPE:
         return puzzleminigame.draw_places(picture)
-    if close_up.mini_game.type == game.STUB_TYPE and close_up.opener in set(ROOM_THINGS) | set(PROP_THINGS):
+    if close_up.mini_game.type == game.STUB_TYPE and (face or close_up.opener in set(ROOM_THINGS) | set(PROP_THINGS)):
         side = (size[0] * 3 // 4, size[1] * 3 // 4)
-        thing = ROOM_THINGS[close_up.opener](side) if close_up.opener in ROOM_THINGS else \
-            emoji.thing(PROP_THINGS[close_up.opener], side)
+        if face:
+            thing = emoji.thing(face, side)
+        elif close_up.opener in ROOM_THINGS:
+            thing = ROOM_THINGS[close_up.opener](side)
+        else:
+            thing = emoji.thing(PROP_THINGS[close_up.opener], side)
         picture.alpha_composite(thing, (size[0] // 8, size[1] // 8))
     return picture
+
+
+def _sprung_latch(close_up):
+    clicks = close_up.mini_game.latch_clicks
+    return draw_latch(clicks, clicks, sprung=True)
+
+
+# Looks of a close-up's own layers (its host, a stub's latch) as the play
+# goes on: (variables that must all read "1", layer, picture, its drawing
+# from the close-up) in order, a later one winning. Solved or skipped, the
+# mailbox's latch springs and the box stands open with the letter in it,
+# and empty once the letter is taken.
+CLOSE_UP_LOOKS = {"jx_porch_sub_mailbox": (
+    (("mailbox_open",), game.LATCH_LAYER, "latch_sprung", _sprung_latch),
+    (("mailbox_open",), "mailbox_latch", "mailbox_latch_open", lambda close_up: draw_host(close_up, "\U0001F4EC")),
+    (("mailbox_open", looks.LETTER_TAKEN), "mailbox_latch", "mailbox_latch_empty",
+     lambda close_up: draw_host(close_up, "\U0001F4ED")))}
 
 
 def draw_mat(close_up):

@@ -11,7 +11,7 @@ from draw import canvas, png_bytes
 from formats import gtp, srf
 from layout import HOST_AT, PROP_SIZE
 from places.backgrounds import draw_background
-from places.close_up_pictures import draw_clue_plate, draw_frame, draw_host, draw_mat
+from places.close_up_pictures import CLOSE_UP_LOOKS, draw_clue_plate, draw_frame, draw_host, draw_mat
 from places.close_up_scene import close_up_scene
 from places.frames import CLUE_PLATE, clue_on_plate, mat_picture_name, matted
 from places.hint_files import close_up_glints, glints_file, hints_file
@@ -59,7 +59,8 @@ def build_place(place, files, entries):
 def add_close_up_pictures(close_up, add):
     """Every picture of a close-up's scene, each given to `add(name,
     picture)`: its frame, clue plate and mat, the puzzle's host and layers,
-    a stub's button or latch, and its props with their looks."""
+    a stub's button or latch, and its props and its own layers with their
+    looks."""
     add(close_up.name, draw_frame(close_up))
     if clue_on_plate(close_up):
         add(CLUE_PLATE, draw_clue_plate())
@@ -86,6 +87,8 @@ def add_close_up_pictures(close_up, add):
             add(prop.name + "_open", draw_prop(prop.name, prop.size, fitted_part=True))
         for _, picture in PROP_LOOKS.get(prop.name, ()):
             add(picture, PROP_LOOK_PICTURES[picture](prop.size))
+    for _, _, picture, drawing in CLOSE_UP_LOOKS.get(close_up.name, ()):
+        add(picture, drawing(close_up))
 
 
 def add_close_up_files(place, close_up, files):

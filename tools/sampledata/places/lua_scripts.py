@@ -8,6 +8,7 @@ import level_helpers
 import looks
 import rules
 import walkthrough
+from places.close_up_pictures import CLOSE_UP_LOOKS
 from places.frames import CLUE_PLATE, clue_on_plate
 from places.mini_games import (APPEAR_ANIMATION, GIVES_WAY, PUZZLE_SCRIPTS, PUZZLE_UPDATES, REVEALED_WITH,
                                VANISH_ANIMATION, hidden_until, stub_button)
@@ -122,13 +123,16 @@ end
 
 
 def prop_looks(close_up):
-    """The looks of the close-up's props as (variable, layer, picture): its
-    locks open once their parts are fitted, and the PROP_LOOKS."""
+    """The looks of the close-up's layers as (variables joined by "|",
+    layer, picture): its locks open once their parts are fitted, the
+    PROP_LOOKS of its props and its own CLOSE_UP_LOOKS."""
     out = []
     for prop in close_up_props(close_up):
         if prop.name in LOCKS_OPEN:
             out.append((LOCKS_OPEN[prop.name], prop.name, prop.name + "_open"))
         out += [(variable, prop.name, picture) for variable, picture in PROP_LOOKS.get(prop.name, ())]
+    out += [("|".join(variables), layer, picture)
+            for variables, layer, picture, _ in CLOSE_UP_LOOKS.get(close_up.name, ())]
     return out
 
 

@@ -209,9 +209,10 @@ def latch_steps(mini_game):
         if mini_game and mini_game.latch_clicks else []
 
 
-def draw_latch(lit, notches):
-    """The latch with `lit` of its `notches` lit under it."""
-    picture = draw_prop(game.LATCH_LAYER, PROP_SIZE)
+def draw_latch(lit, notches, sprung=False):
+    """The latch with `lit` of its `notches` lit under it; `sprung`, its bar
+    thrown up out of the catch."""
+    picture = ROOM_THINGS[game.LATCH_LAYER](PROP_SIZE, sprung) if sprung else draw_prop(game.LATCH_LAYER, PROP_SIZE)
     draw = ImageDraw.Draw(picture)
     w, h = PROP_SIZE
     for k in range(notches):

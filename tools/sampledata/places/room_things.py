@@ -351,14 +351,17 @@ def _instrument_chest(size):
     return _sketch(size, shapes)
 
 
-def _mailbox_latch(size):
+def _mailbox_latch(size, sprung=False):
     """The mailbox's latch: a brass bar on a pivot, its end dropped into the
     catch that holds the lid, a knob to lift it by; clear of the row of
-    notches drawn under it."""
+    notches drawn under it. Sprung, the bar and its pivot have swung away
+    with the lid, and the catch stands empty."""
     def shapes(draw, w, h):
         draw.rounded_rectangle((w * 0.66, h * 0.26, w * 0.92, h * 0.74), 6, fill=(120, 124, 132, 255),
                                outline=(50, 52, 58, 255), width=3)
         draw.rectangle((w * 0.7, h * 0.42, w * 0.88, h * 0.52), fill=(40, 40, 46, 255))
+        if sprung:
+            return
         draw.line((w * 0.18, h * 0.52, w * 0.82, h * 0.47), fill=paint_brass(-1), width=int(h * 0.2))
         draw.line((w * 0.18, h * 0.5, w * 0.82, h * 0.45), fill=paint_brass(0), width=int(h * 0.12))
         draw.rounded_rectangle((w * 0.04, h * 0.22, w * 0.26, h * 0.8), 5, fill=(120, 124, 132, 255),

@@ -910,19 +910,22 @@ class ItemOffersTest(unittest.TestCase):
 
 
 class LatchTest(unittest.TestCase):
+    MAILBOX = script("jx_porch", "jx_porch_sub_mailbox")
+
     def test_each_click_on_the_mailbox_latch_shows_and_the_last_opens_it(self):
         mailbox = next(c for p in game.PLACES for c, _ in game.close_ups(p) if c.name == "jx_porch_sub_mailbox")
         clicks = mailbox.mini_game.latch_clicks
         self.assertGreater(clicks, 1)
         # One click more than opens it, on the board held solved.
         steps = ["pushed['latch'] = true update(scene)", "update(scene)"] * (clicks + 1)
-        states = run_lua([places.names.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_mailbox")], steps)
+        states = run_lua([places.names.LEVEL_SCRIPT, self.MAILBOX], steps)
         for k in range(1, clicks + 2):
             with self.subTest(click=k):
                 pushed, after = states[2 * k - 2], states[2 * k - 1]
                 shown = "".join("%s%d;" % (places.prop_pictures.LATCH_STEP, n) for n in range(1, min(k, clicks) + 1))
                 # The look of this click, played once: the last lights every
-                # notch as the latch springs, and none comes past it.
+                # notch and the latch springs, and none comes past it.
+                shown += "latch_sprung;" if k >= clicks else ""
                 self.assertEqual(pushed.get("played_on_latch", ""), shown)
                 self.assertEqual(after.get("played_on_latch", ""), shown)
                 self.assertEqual(pushed.get("mailbox_open", ""), "1" if k >= clicks else "")
@@ -930,6 +933,22 @@ class LatchTest(unittest.TestCase):
         scene = FILES[scene_file("jx_porch", "jx_porch_sub_mailbox")].decode()
         for n in range(1, clicks + 1):
             self.assertIn("<%s%d>" % (places.prop_pictures.LATCH_STEP, n), scene)
+
+    def test_the_mailbox_stands_open_with_its_letter_once_solved_or_skipped_and_empty_once_taken(self):
+        scene = FILES[scene_file("jx_porch", "jx_porch_sub_mailbox")].decode()
+        for skipped in ("", "1"):
+            with self.subTest(skipped=skipped):
+                states = run_lua([places.names.LEVEL_SCRIPT, self.MAILBOX], [
+                    "update(scene)",
+                    "scene:set_var('_mini_game_skipped', '%s') ON_MINI_GAME_COMPLETE_mailbox_latch(scene) "
+                    "update(scene)" % skipped,
+                    "scene:set_var('%s', '1') update(scene)" % looks.LETTER_TAKEN])
+                self.assertEqual(states[0].get("played_on_mailbox_latch", ""), "")
+                self.assertEqual(states[1]["played_on_mailbox_latch"], "mailbox_latch_open;")
+                self.assertTrue(states[1]["played_on_latch"].endswith("latch_sprung;"))
+                self.assertEqual(states[2]["played_on_mailbox_latch"], "mailbox_latch_open;mailbox_latch_empty;")
+        for picture in ("latch_sprung", "mailbox_latch_open", "mailbox_latch_empty"):
+            self.assertIn('<%s>\n      <shader shader="jx_porch/%s" />' % (picture, picture), scene)
 
 
 class DiaryEntriesTest(unittest.TestCase):
