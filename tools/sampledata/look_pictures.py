@@ -259,26 +259,33 @@ def _open_mailbox(closed, thing="\U0001F4EC"):
     return picture
 
 
-def _untied(knot):
-    """The knot untied: its rope hanging loose in two falls from a peg, in
-    the knot's own colour."""
+# The knot's two cables, as its picture colours them.
+CABLE_COLOURS = ((222, 64, 60), (112, 186, 230))
+
+
+def _taut_cables(knot):
+    """The cables untangled: the knot's two cables run straight and taut
+    side by side from the winch's pulley to a brass cleat, each made fast
+    there in neat turns."""
     w, h = knot.size
-    pixels = np.asarray(knot, np.float64)
-    solid = pixels[:, :, 3] > 128
-    rope = tuple(int(c) for c in pixels[solid, :3].mean(axis=0)) if solid.any() else (200, 170, 110)
-    dark = tuple(c // 2 for c in rope)
     big = canvas(w * 2, h * 2)
     draw = ImageDraw.Draw(big)
-    peg = (w, h // 4)
-    draw.ellipse((peg[0] - 12, peg[1] - 12, peg[0] + 12, peg[1] + 12), fill=(110, 80, 50, 255),
-                 outline=(60, 40, 20, 255), width=3)
-    for side in (-1, 1):
-        points = [(peg[0] + side * (8 + 10 * k + 6 * np.sin(k)), peg[1] + 10 + k * (h * 2 - h // 2) // 8)
-                  for k in range(8)]
-        draw.line(points, fill=dark + (255,), width=22, joint="curve")
-        draw.line(points, fill=rope + (255,), width=14, joint="curve")
-        x, y = points[-1]
-        draw.ellipse((x - 10, y - 10, x + 10, y + 10), fill=rope + (255,), outline=dark + (255,), width=3)
+    cx, top, bottom = w, h * 0.3, h * 1.6
+    draw.ellipse((cx - w * 0.28, top - w * 0.28, cx + w * 0.28, top + w * 0.28), fill=paint.BRASS + (255,),
+                 outline=paint.BRASS_DARK + (255,), width=8)
+    draw.ellipse((cx - w * 0.08, top - w * 0.08, cx + w * 0.08, top + w * 0.08), fill=paint.BRASS_DARK + (255,))
+    draw.rounded_rectangle((cx - w * 0.42, bottom, cx + w * 0.42, bottom + h * 0.14), 10, fill=paint.BRASS + (255,),
+                           outline=paint.BRASS_DARK + (255,), width=6)
+    for side, colour in zip((-1, 1), CABLE_COLOURS):
+        x = cx + side * w * 0.2
+        dark = tuple(c // 2 for c in colour) + (255,)
+        draw.line((x, top, x, bottom + h * 0.07), fill=dark, width=22)
+        draw.line((x, top, x, bottom + h * 0.07), fill=colour + (255,), width=14)
+        # Its turns round the cleat's horn on its side.
+        for k in range(3):
+            y = bottom + h * (0.02 + 0.04 * k)
+            draw.line((x - side * w * 0.04, y, x + side * w * 0.16, y + h * 0.03), fill=dark, width=12)
+            draw.line((x - side * w * 0.04, y, x + side * w * 0.16, y + h * 0.03), fill=colour + (255,), width=7)
     return emoji.hard_alpha(big.resize((w, h), Image.Resampling.LANCZOS))
 
 
@@ -326,20 +333,65 @@ def _open_cabinet(cabinet):
     return picture
 
 
+# The scales' picture (fractions of its size): the pivot on the pillar's
+# top, the beam's half length, the rows the beam and the pans take, the
+# pans' middles and the row their tops lie on.
+SCALES_PIVOT = (0.5, 0.27)
+SCALES_ARM = 0.28
+SCALES_BEAM_ROWS = 0.31
+SCALES_PAN_ROWS = 0.8
+SCALES_PANS = (0.22, 0.78)
+SCALES_PAN_TOP = 0.69
+SCALES_TILT = 16
+WEIGHT_COLOURS = ((226, 184, 60), (176, 110, 60), (196, 200, 210))
+
+
+def _weights(draw, w, h, middle, count, top):
+    """`count` little weights side by side and stacked in a pan whose top
+    lies at row `top`, round the column `middle`."""
+    side = w * 0.07
+    for k in range(count):
+        x = middle + (k % 2 - 0.5) * side * 1.1 if count > 1 else middle
+        y = top - side * (1 + k // 2)
+        colour = WEIGHT_COLOURS[k % len(WEIGHT_COLOURS)]
+        draw.rectangle((x - side / 2, y, x + side / 2, y + side), fill=colour + (255,),
+                       outline=tuple(c // 2 for c in colour) + (255,), width=1)
+
+
 def _tipped(scales):
-    """The scales tipped until the weights are sorted: the beam and its pans
-    turned about the pivot on the pillar's top, the pillar and its foot
-    left standing."""
+    """The scales before the weights are sorted: all of them heaped in one
+    pan, the beam turned hard about the pivot on the pillar's top, that pan
+    hanging low and the other high; the pillar and its foot left standing."""
     w, h = scales.size
     pixels = np.asarray(scales).copy()
     ys, xs = np.mgrid[0:h, 0:w]
-    beam = (ys < h * 0.3) | (((xs < w * 0.38) | (xs > w * 0.62)) & (ys < h * 0.8))
-    moving = pixels.copy()
-    moving[~beam] = 0
-    pixels[beam] = 0
+    beam = ys < h * SCALES_BEAM_ROWS
+    pans = [(~beam) & (ys < h * SCALES_PAN_ROWS + 4) & side
+            for side in (xs < w * (SCALES_PANS[0] + 0.16), xs > w * (SCALES_PANS[1] - 0.16))]
+    layers = [np.where(part[..., None], pixels, 0).astype(np.uint8) for part in [beam] + pans]
+    for part in [beam] + pans:
+        pixels[part] = 0
     picture = Image.fromarray(pixels, "RGBA")
-    picture.alpha_composite(Image.fromarray(moving, "RGBA").rotate(8, resample=Image.Resampling.BICUBIC,
-                                                                   center=(w / 2, h * 0.17)))
+    pivot = (w * SCALES_PIVOT[0], h * SCALES_PIVOT[1])
+    picture.alpha_composite(Image.fromarray(layers[0], "RGBA").rotate(SCALES_TILT, resample=Image.Resampling.BICUBIC,
+                                                                      center=pivot))
+    drop = int(round(w * SCALES_ARM * np.sin(np.radians(SCALES_TILT))))
+    for layer, shift in zip(layers[1:], (drop, -drop)):
+        moved = Image.fromarray(layer, "RGBA")
+        if shift == drop:
+            _weights(ImageDraw.Draw(moved), w, h, w * SCALES_PANS[0], 4, h * SCALES_PAN_TOP)
+        picture.alpha_composite(moved, (0, shift))
+    return picture
+
+
+def _balanced(scales):
+    """The scales with the weights sorted: the beam level, the same weights
+    shared out in both pans."""
+    w, h = scales.size
+    picture = scales.copy()
+    draw = ImageDraw.Draw(picture)
+    for middle in SCALES_PANS:
+        _weights(draw, w, h, w * middle, 2, h * SCALES_PAN_TOP)
     return picture
 
 
@@ -525,6 +577,34 @@ def _filled_basket(basket):
         shade = int(rng.integers(120, 190))
         draw.ellipse((cx - r * 1.3, cy - r, cx + r * 1.3, cy + r), fill=(shade, shade - 6, shade - 14, 255),
                      outline=(70, 66, 60, 255), width=1)
+    return picture
+
+
+def _lit_crystal(crystal):
+    """The lens path done: the crystal set in a brass collar and alight,
+    white-gold, its light thrown out round it in rays."""
+    w, h = crystal.size
+    pixels = np.asarray(crystal, np.float64).copy()
+    solid = pixels[:, :, 3] > 128
+    pixels[solid, :3] = pixels[solid, :3] * 0.45 + np.array([150, 134, 70])
+    lit = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
+    x0, y0, x1, y1 = _alpha_box(crystal)
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    ys, xs = np.mgrid[0:h, 0:w]
+    fall = np.clip(1.0 - np.hypot(xs - cx, ys - cy) / (min(w, h) * 0.5), 0.0, 1.0)
+    glow = np.zeros((h, w, 4), np.uint8)
+    glow[..., :3] = (255, 224, 120)
+    glow[..., 3] = (np.sqrt(fall) * 235).astype(np.uint8)
+    picture = Image.fromarray(glow, "RGBA")
+    draw = ImageDraw.Draw(picture)
+    for k in range(8):
+        a = k * np.pi / 4 + np.pi / 8
+        draw.line((cx + np.cos(a) * w * 0.18, cy + np.sin(a) * h * 0.18, cx + np.cos(a) * w * 0.48,
+                   cy + np.sin(a) * h * 0.48), fill=(255, 246, 200, 255), width=max(2, w // 32))
+    picture.alpha_composite(lit)
+    draw = ImageDraw.Draw(picture)
+    draw.rounded_rectangle((cx - (x1 - x0) * 0.36, y1 - 4, cx + (x1 - x0) * 0.36, y1 + 2), 2,
+                           fill=paint.BRASS + (255,), outline=paint.BRASS_DARK + (255,))
     return picture
 
 

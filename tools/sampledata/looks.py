@@ -19,7 +19,7 @@ from look_pictures import (
     _awake_totem, _beetle_going, _chalked_star, _drawn_out_drawer, _chart_on, _coloured_chart, _comet, _dark_loft, _filled_basket,
     _fitted, _full_pond, _laid_mosaic, _lit_loft, _low_pond, _night_flower, _oiled, _open_cabinet, _open_door,
     _open_mailbox, _path_open, _raised_gate, _running_tap, _seal_open, _seal_tokens, _sown, _tipped,
-    _tokens_home, _untied, _watered)
+    _tokens_home, _balanced, _lit_crystal, _taut_cables, _watered)
 from scenes.writer import node, numbers
 
 
@@ -111,11 +111,14 @@ LOOKS = {
         Look(("lens_mounted",), "telescope_mount", "telescope_mount_lens"),
         Look(("eyepiece_mounted",), "eyepiece_slot", "eyepiece_slot_eyepiece"),
         Look(("chart_placed",), "chart_table", "chart_table_chart"),
-        # The cables' puzzle done, their knot hangs untied.
-        Look(("cable_knots_done",), "open_cables", "open_cables_untied"),
-        # The counterweights sorted, the scales hang level.
+        # The cables' puzzle done, their knot is gone: they run taut from
+        # the winch's pulley to their cleat.
+        Look(("cable_knots_done",), "open_cables", "open_cables_taut"),
+        # The counterweights sorted, the scales hang level, the weights
+        # shared out between their pans.
         Look(("counterweights_done",), "open_weights", "open_weights_level"),
-        # The lenses lined up, the crystal glows with the light let through.
+        # The lenses lined up, the crystal sits alight in its collar,
+        # throwing the light let through.
         Look(("lens_path_done",), "open_lenses", "open_lenses_lit"),
         # Down the window's height, from its top to near its sill.
         Look(("comet_seen",), "comet", fade=(0, 1), seconds=ENDING_SECONDS,
@@ -195,10 +198,10 @@ def pictures(place_name, drawn):
         out["open_seal_opened"] = _seal_open(drawn["open_seal"])
         out["winch_oiled"] = _oiled(drawn["winch"])
         out["chart_table_chart"] = _chart_on(drawn["chart_table"])
-        out["open_cables_untied"] = _untied(drawn["open_cables"])
+        out["open_cables_taut"] = _taut_cables(drawn["open_cables"])
         out["open_weights"] = _tipped(drawn["open_weights"])
-        out["open_weights_level"] = drawn["open_weights"]
-        out["open_lenses_lit"] = _awake_totem(drawn["open_lenses"])
+        out["open_weights_level"] = _balanced(drawn["open_weights"])
+        out["open_lenses_lit"] = _lit_crystal(drawn["open_lenses"])
         out["comet"] = _comet(COMET_SIZE)
     elif place_name == "qk_glasshouse":
         out["path_to_pond_open"] = _path_open(drawn["path_to_pond"])

@@ -809,8 +809,9 @@ Script Dome() {
                      SolvePuzzle("weather_seal"), ExpectLook("open_seal", "open_seal_opened"),
                      UseItem("oil_can", "winch"), ExpectLook("winch", "winch_oiled")};
     script = Append(script, Puzzle("open_cables", "jx_dome_sub_cables", "cable_knots"));
-    script.push_back(ExpectLook("open_cables", "open_cables_untied", ""));
+    script.push_back(ExpectLook("open_cables", "open_cables_taut", "look-cables-taut"));
     script = Append(script, Puzzle("open_weights", "jx_dome_sub_weights", "counterweights"));
+    script.push_back(ExpectLook("open_weights", "open_weights_level", "look-scales-level"));
     script = Append(script, {UseItem("lens", "telescope_mount"),
                              ExpectLook("telescope_mount", "telescope_mount_lens", "look-lens-on-the-tube"),
                              UseItem("eyepiece", "eyepiece_slot"),

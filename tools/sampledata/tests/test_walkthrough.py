@@ -733,6 +733,27 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual(again[0]["played_on_telescope_mount"], mount[1])
         self.assertEqual(again[0]["played_on_eyepiece_slot"], slot[3])
 
+    def test_a_puzzle_skipped_changes_its_room_as_one_solved_does(self):
+        # Every look a puzzle's own end plays in its room: the close-up's
+        # end, skipped or not, sets what the look waits for, and the place
+        # then plays the look on its layer.
+        for place in game.PLACES:
+            for close_up, _ in game.close_ups(place):
+                if not close_up.mini_game:
+                    continue
+                name = close_up.mini_game.name
+                shown = [look for look in looks.of(place.name).looks if look.variables == (name + "_done",)]
+                for skipped in ("", "1"):
+                    with self.subTest(close_up.name, skipped=skipped):
+                        ended = run_lua([places.names.LEVEL_SCRIPT, script(place.name, close_up.name)],
+                                        ["scene:set_var('_mini_game_skipped', '%s') ON_MINI_GAME_COMPLETE_%s(scene)"
+                                         % (skipped, name)])[0]
+                        self.assertEqual(ended.get(name + "_done"), "1")
+                        room = run_lua([places.names.LEVEL_SCRIPT, script(place.name, place.name)],
+                                       ["scene:set_var('%s_done', '1') update(scene)" % name])[0]
+                        for look in shown:
+                            self.assertIn(look.animation + ";", room.get("played_on_" + look.layer, ""))
+
     def test_a_finished_chapter_is_congratulated_then_rolls_the_final_credits_back_to_the_menu(self):
         # The GUI scene's includes first, as the scene loads them.
         gui = [scripts.source(name) for name in shell.GUI_WINDOW_SCRIPTS + ("gui.lua",)]
