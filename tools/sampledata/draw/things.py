@@ -166,19 +166,27 @@ def quill(size):
 
 
 def lock_part(size):
-    """A part of a cabinet lock: a brass plate with its sliding bolt drawn
-    out, two screw holes and a keyhole."""
+    """A part of a cabinet lock, the bolt: a long steel bolt with its knob,
+    slid through a small brass keeper with two screws and a keyhole, the
+    whole lying aslant as a loose thing does."""
+    steel, steel_dark, steel_light = (150, 170, 196), (40, 48, 62), (214, 226, 240)
+
     def paint(draw, p, u):
-        draw.rounded_rectangle(_box(p, 0.08, 0.26, 0.62, 0.78), int(4 * u), fill=BRASS + (255,),
-                               outline=BRASS_DARK + (255,), width=int(3 * u))
-        draw.rectangle(_box(p, 0.6, 0.4, 0.94, 0.56), fill=(170, 172, 178, 255), outline=(80, 82, 88, 255),
-                       width=int(2 * u))
-        draw.rectangle(_box(p, 0.36, 0.32, 0.44, 0.4), fill=BRASS_DARK + (255,))
-        for x in (0.16, 0.54):
-            draw.ellipse(_box(p, x - 0.035, 0.32, x + 0.035, 0.39), fill=BRASS_DARK + (255,))
-            draw.ellipse(_box(p, x - 0.035, 0.65, x + 0.035, 0.72), fill=BRASS_DARK + (255,))
-        draw.ellipse(_box(p, 0.28, 0.46, 0.38, 0.56), fill=(30, 24, 16, 255))
-        draw.polygon([p(0.3, 0.54), p(0.36, 0.54), p(0.38, 0.66), p(0.28, 0.66)], fill=(30, 24, 16, 255))
+        # The bolt, from its rounded tail at the lower left to its square end.
+        draw.line(p(0.14, 0.8) + p(0.86, 0.24), fill=steel_dark + (255,), width=int(15 * u))
+        draw.line(p(0.14, 0.8) + p(0.86, 0.24), fill=steel + (255,), width=int(10 * u))
+        draw.line(p(0.16, 0.76) + p(0.84, 0.22), fill=steel_light + (255,), width=int(3 * u))
+        draw.ellipse(_box(p, 0.06, 0.7, 0.24, 0.9), fill=steel + (255,), outline=steel_dark + (255,), width=int(3 * u))
+        # The knob it is slid by, standing off the bolt.
+        draw.line(p(0.32, 0.66) + p(0.22, 0.5), fill=steel_dark + (255,), width=int(6 * u))
+        draw.ellipse(_box(p, 0.14, 0.38, 0.3, 0.54), fill=steel_light + (255,), outline=steel_dark + (255,),
+                     width=int(3 * u))
+        # The keeper plate across the bolt's middle.
+        draw.polygon([p(0.44, 0.3), p(0.7, 0.5), p(0.56, 0.68), p(0.3, 0.48)], fill=BRASS + (255,),
+                     outline=BRASS_DARK + (255,), width=int(3 * u))
+        for x, y in ((0.44, 0.36), (0.44, 0.6)):
+            draw.ellipse(_box(p, x - 0.03, y - 0.03, x + 0.03, y + 0.03), fill=BRASS_DARK + (255,))
+        draw.ellipse(_box(p, 0.54, 0.44, 0.6, 0.5), fill=INK + (255,))
     return _sketch(size, paint)
 
 
