@@ -9,6 +9,7 @@ import random
 import paths
 from draw import canvas, from_pixels, label, stars, vertical_gradient
 from formats import gtp, srf
+from layout import HOST_SIZE
 from PIL import ImageDraw
 from scenes.writer import node, xml_bytes
 
@@ -25,9 +26,13 @@ PIECE_SIZE = (32, 64)
 CHART_AT = (16, 32)
 ATLAS_SIZE = (512, 256)
 # Slots beside the host, in the host's space: three columns on each side,
-# clear of the desk's frame below and the close button above.
-SLOT_XS = (-124, -88, -52, 260, 296, 332)
-SLOT_YS = (-64, 4, 72, 140, 208)
+# between the host and the frame's rim, clear of the close button above;
+# a piece laid out is GAP clear of every other and of the board, so none
+# covers another or seems to.
+GAP = 8
+SLOT_XS = tuple(-(PIECE_SIZE[0] + GAP) * k for k in (3, 2, 1)) + tuple(HOST_SIZE[0] + GAP + (PIECE_SIZE[0] + GAP) * k
+                                                                      for k in (0, 1, 2))
+SLOT_YS = tuple(-80 + (PIECE_SIZE[1] + GAP) * k for k in range(5))
 
 
 def home(index):

@@ -788,6 +788,32 @@ class PuzzleLooksTest(unittest.TestCase):
                 for corner in ((x, top), (x + w - 1, top), (x, top + h - 1), (x + w - 1, top + h - 1)):
                     self.assertEqual(host.getpixel(corner), (200, 180, 130), corner)
 
+    def test_the_torn_charts_pieces_start_apart_beside_the_board_inside_the_frame(self):
+        # As the layout lays them (host space), each piece a gap clear of
+        # every other and of the board, inside the frame's rim and below
+        # the close button.
+        _, desk_chart = self.close_up("jx_loft_sub_desk_chart")
+        (host_x, host_y), (host_w, host_h) = places.frames.puzzle_host(desk_chart)
+        (frame_x, frame_y), (frame_w, frame_h) = places.frames.frame_box(desk_chart)
+        w, h = puzzleminigame.PIECE_SIZE
+        gap = puzzleminigame.GAP
+        boxes = [(host_x + x, host_y + y, host_x + x + w, host_y + y + h)
+                 for x, y in (tuple(map(int, piece.get("value").split()))
+                              for piece in ET.fromstring(puzzleminigame.layout()).findall("piece"))]
+        board = (host_x, host_y, host_x + host_w, host_y + host_h)
+        close = places.frames.close_at(desk_chart)
+
+        def apart(a, b):
+            return a[2] + gap <= b[0] or b[2] + gap <= a[0] or a[3] + gap <= b[1] or b[3] + gap <= a[1]
+        for k, box in enumerate(boxes):
+            with self.subTest(piece=k + 1):
+                self.assertTrue(all(apart(box, other) for other in boxes[k + 1:]), box)
+                self.assertTrue(apart(box, board), box)
+                self.assertGreaterEqual(box[0], frame_x + 8)
+                self.assertLessEqual(box[2], frame_x + frame_w - 8)
+                self.assertGreaterEqual(box[1], frame_y + 8)
+                self.assertLessEqual(box[3], close[1])
+
     def test_the_mosaics_cell_placeholder_draws_nothing_and_a_held_piece_shows_the_preview_round_it(self):
         looks = {name: p for name, _, _, p, _ in bonfire.layers(layout.HOST_AT)}
         self.assertIsNone(looks["cell_placeholder"].getchannel("A").getbbox())
