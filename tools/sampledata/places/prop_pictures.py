@@ -144,9 +144,12 @@ def draw_prop(name, size, fitted_part=False):
     """A prop as the thing it is, on a transparent ground, with a soft
     shadow under it unless it hangs on a wall; a lock with `fitted_part`
     open, its part in it."""
+    # Textures are a power of two on each side; a thing laid out at another
+    # size is drawn at the next and shown at its own.
+    size = tuple(1 << (side - 1).bit_length() for side in size)
     if name in CLICK_AREAS:
-        # Nothing to see: drawn at a power of two, shown at the area's size.
-        return canvas(*(1 << (side - 1).bit_length() for side in size))
+        # Nothing to see.
+        return canvas(*size)
     fitted = next((item for zone, item in FITTED.values() if name == zone + "_fitted"), None)
     if fitted:
         # The item on its zone, a little smaller, so the zone's rim shows.

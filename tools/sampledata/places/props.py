@@ -63,17 +63,9 @@ def place_props(place):
     positions = row_positions(len(named), PLACE_ROW, step=PLACE_ROW_STEP, columns=PLACE_COLUMNS)
     props = [Prop(name, at, PLACE_PROP_SIZE, **attributes) for (name, attributes), at in zip(named, positions)]
     props = composed(place.name, props)
-    for prop in props:
-        if (place.name, prop.name) in OPENER_ARROWS:
-            prop.attributes["cursor"] = OPENER_ARROWS[place.name, prop.name]
     if not place.hidden_objects:
         answering_items(props)
     return props
-
-
-# Openers the hint points at with an arrow and the small ring round it: the
-# writing desk's ring round the whole desk took in the cabinet below it.
-OPENER_ARROWS = {("jx_loft", "open_desk"): "arrow_forward"}
 
 
 def answering_items(props):
@@ -111,7 +103,10 @@ def composed(place_name, props):
 # inventory bar (y 130) and, below y 384, between the HUD's side panels; no
 # box reaches over an opener's, which takes every click on its box (the
 # lock part lies on the window's sill above the desk, the sluice above the
-# basket and the beetle).
+# basket and the beetle). An opener shows the cursor every opener shows, and
+# the hint rings it whole: the writing desk is small enough, and the cabinet
+# far enough to its side, that its ring leaves out the cabinet and the
+# chart's middle above it.
 ROOMS = {
     "jx_porch": {"door_to_parlour": (272, 253, 128, 256), "door_shut": (272, 253, 128, 256),
                  "open_door": (304, 404, 64, 64),
@@ -124,8 +119,8 @@ ROOMS = {
     "jx_loft": {"stairs_down": (150, 140, 128, 128), "ladder_up": (570, 298, 128, 256),
                 "hatch_shut": (566, 298, 136, 296),
                 "open_fusebox": (252, 408, 64, 128), "open_chart": (330, 426, 128, 128),
-                "open_desk": (280, 268, 256, 128), "lock_part_a": (474, 410, 64, 64),
-                "open_cabinet": (290, 140, 128, 128), "open_floor": (560, 140, 256, 128), "star_3": (432, 164, 64, 64),
+                "open_desk": (280, 280, 208, 104), "lock_part_a": (474, 410, 64, 64),
+                "open_cabinet": (504, 140, 128, 128), "open_floor": (640, 140, 256, 128), "star_3": (392, 164, 64, 64),
                 "open_drawer": (740, 300, 128, 128)},
     "jx_dome": {"telescope": (384, 288, 256, 256), "telescope_mount": (572, 460, 64, 64),
                 "eyepiece_slot": (404, 322, 64, 64), "chart_table": (660, 256, 128, 128),
@@ -154,7 +149,7 @@ ROOMS_ON_TOP = {"jx_dome": ("open_lenses",)}
 # Furnishings that take no part in the play, in front of the star they
 # half hide.
 ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (780, 144, 64, 64)}, "jx_parlour": {"basket": (626, 134, 64, 64)},
-                    "jx_loft": {"books": (470, 148, 64, 64)}, "jx_dome": {"chest": (776, 144, 64, 64)},
+                    "jx_loft": {"books": (430, 148, 64, 64)}, "jx_dome": {"chest": (776, 144, 64, 64)},
                     "qk_glasshouse": {"flowerpot": (780, 144, 64, 64)}}
 
 

@@ -417,6 +417,8 @@ ROWS = {
     "hint-ring": lambda: validate.hint_ring_problems(
         "p.xml", {"open_desk": ET.fromstring('<open_desk type="button" position="280 268" size="256 128"/>'),
                   "open_cabinet": ET.fromstring('<open_cabinet type="button" position="290 140" size="128 128"/>')}),
+    "opener-cursor": lambda: validate.opener_cursor_problems(
+        "p.xml", {"open_desk": ET.fromstring('<open_desk type="button" size="208 104" cursor="arrow_forward"/>')}),
     "effect-file-format": effects(b"FIRE" + bytes(4)),
     "effect-played": effects(b"PYRO" + (0x24000).to_bytes(4, "little")),
     "mahjong-layout": layout([(0, 0, 1), (2, 0, 2), (4, 0, 2)]),

@@ -840,7 +840,7 @@ class HintRingTest(unittest.TestCase):
         cabinet = '<open_cabinet type="button" position="290 140" size="128 128"/>'
         cases = {"a ring round the whole desk": ('<open_desk type="button" position="280 268" size="256 128"/>',
                                                  cabinet, 1),
-                 "the desk's arrow": ('<open_desk type="button" position="280 268" size="256 128" '
+                 "a way on's arrow": ('<open_desk go_to="p" position="280 268" size="256 128" '
                                       'cursor="arrow_forward"/>', cabinet, 0),
                  "a lock's plate on its door": ('<open_desk go_to="p" position="280 268" size="256 128"/>',
                                                 '<open_cabinet type="button" position="300 300" size="64 64"/>', 0)}

@@ -283,6 +283,15 @@ def hint_ring_problems(data_path, layers):
     return problems
 
 
+def opener_cursor_problems(data_path, layers):
+    """A thing that opens a close-up shows the cursor every other opener
+    shows: one of its own (the arrow a way on or the hint points with) says
+    the click leads somewhere else."""
+    return [Problem("opener-cursor", "%s: opener %s shows the cursor %r, not the one every opener shows"
+                    % (data_path, name, layer.get("cursor")))
+            for name, layer in layers.items() if layer.get("type") == "button" and layer.get("cursor")]
+
+
 def effect_files_named(tree):
     """The effect files the data's scenes name, in any layer."""
     named = set()
@@ -345,6 +354,7 @@ def check_scenes(tree, table, text_ids, font_names, resolver):
                 layers = {layer.tag: layer for layer in tree.xml(place).find("layers")}
                 tree.problems.extend(lasting_effect_problems(place, layers, tree.read(script).decode()))
                 tree.problems.extend(hint_ring_problems(place, layers))
+                tree.problems.extend(opener_cursor_problems(place, layers))
 
 
 def level_scenes(tree):
