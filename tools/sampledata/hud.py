@@ -292,6 +292,12 @@ TEXTS = {
     "gameplay/dialogs/orrin_letter/p1": "Her seal! She wrote this the night before she left.",
     "gameplay/dialogs/orrin_letter/p2": "It says the comet lens lies in the parlour behind this door, on the "
                                          "shelves among her curios.",
+    "gameplay/dialogs/orrin_letter_lens_found/p1": "Her seal! She wrote this the night before she left.",
+    "gameplay/dialogs/orrin_letter_lens_found/p2": "It says the comet lens lies in the parlour among her curios; "
+                                                   "you have it already. It belongs in the telescope.",
+    "gameplay/dialogs/orrin_letter_lens_fitted/p1": "Her seal! She wrote this the night before she left.",
+    "gameplay/dialogs/orrin_letter_lens_fitted/p2": "It says the comet lens lies in the parlour among her curios; "
+                                                    "you have fitted it to the telescope already.",
     DIALOG_SPEAKER_TEXT: "Orrin, the brass automaton:",
     "solyanka/filename": "stargazers_note.txt",
     "solyanka/data": "The comet returns tonight. Open the dome.",

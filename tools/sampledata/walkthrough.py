@@ -310,6 +310,16 @@ POND_UPDATE = """\
 # of the use's frame (answer_animated_use below).
 ANIMATED_USE_DONE = ("animated_use_waiting", "2")
 
+# The letter read to the player tells where the comet lens lies; a letter
+# kept until the lens is found, or fitted, is read with a word on that, so
+# that Orrin does not send the player for a lens already in hand.
+LETTER_DIALOGS = (("lens_mounted", "orrin_letter_lens_fitted"),
+                  ("_hidden_completed-jx_parlour", "orrin_letter_lens_found"),
+                  ("_all_items_collected_on-jx_parlour", "orrin_letter_lens_found"))
+LETTER_READ = "".join("    %sif scene:get_var(%s) == \"1\" then\n" % ("" if i == 0 else "else", lua_string(variable))
+                      + sets(("_start_dialog", dialog), indent=2) for i, (variable, dialog) in enumerate(LETTER_DIALOGS)) \
+    + "    else\n" + sets(("_start_dialog", "orrin_letter"), indent=2) + "    end\n"
+
 # The porch door, shut until its hinge is oiled and its dial turned: a
 # click on the hinge says what holds it. A click anywhere on the shut door
 # opens its close-up as its plate does, where the hinge says what it wants.
@@ -376,7 +386,7 @@ SCENES = {
                                                                                       BELL_GROUP)
                            + sets(("_show_random_comment", "jx_porch/bell")))
         + star(1)
-        + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter"), ("orrin_letter", "read")))
+        + function("ON_USE_letter_ON_orrin", LETTER_READ + sets(("orrin_letter", "read")))
         # Orrin asks for the post, then for the letter the player holds,
         # until he has read it: a word of his, not a state of the place, so
         # no look of the porch follows it.

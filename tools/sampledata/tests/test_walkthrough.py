@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import diary_map  # noqa: E402
 import game  # noqa: E402
 import game_items  # noqa: E402
+import hud  # noqa: E402
 import level_helpers  # noqa: E402
 import looks  # noqa: E402
 import paths  # noqa: E402
@@ -326,6 +327,20 @@ class WalkThroughScriptsTest(unittest.TestCase):
         # Served and over: neither the video nor the greeting comes again.
         self.assertEqual(states[3]["_start_dialog_modal"], "")
         self.assertEqual(states[3]["_fullscreen_video_state"], "stopped")
+
+    def test_orrin_reads_the_letter_as_far_as_the_lens_has_come(self):
+        """A letter kept until the lens is found, or fitted, is not read as
+        if the lens still lay in the parlour: Orrin's lines follow what the
+        player has done with it."""
+        for done, dialog, told in (("", "orrin_letter", "lies in the parlour"),
+                                   ("_hidden_completed-jx_parlour", "orrin_letter_lens_found", "you have it already"),
+                                   ("_all_items_collected_on-jx_parlour", "orrin_letter_lens_found", "you have it"),
+                                   ("lens_mounted", "orrin_letter_lens_fitted", "fitted it to the telescope")):
+            with self.subTest(done or "nothing"):
+                given, = run_lua([places.names.LEVEL_SCRIPT, PORCH], [
+                    ("scene:set_var('%s', '1') " % done if done else "") + "ON_USE_letter_ON_orrin(scene)"])
+                self.assertEqual((given["_start_dialog"], given["orrin_letter"]), (dialog, "read"))
+                self.assertIn(told, hud.TEXTS["gameplay/dialogs/%s/p2" % dialog])
 
     def test_a_hud_button_released_after_a_pause_is_still_pushed(self):
         # The press is held in a frame of the script; the release reaches the
