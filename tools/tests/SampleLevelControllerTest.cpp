@@ -447,6 +447,62 @@ TEST_F(SampleLevelController, ThingsThatTakeNoPartSaySomethingWhenClicked) {
     if (level) Leave();
 }
 
+// The winch oiled once its cables are untangled (in their close-up, just
+// shut) says itself that it turns freely, the dome adds no step of the
+// telescope after it, and the first click on the winch says the same.
+TEST_F(SampleLevelController, TheWinchOiledAfterItsCablesAnswersForItselfFirst) {
+    TheGame::GameLogic* level = EnterWelcomedPorch();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(PickUpOilCan(*level), nullptr);
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    // The hinge oiled first, as the story goes: the winch takes the last oil.
+    chapter.SetVar("_open_subscreen", "jx_porch_sub_door");
+    for (int frame = 0; frame < 20; ++frame) Frame();
+    ASSERT_TRUE(TakeFromBar(*level, Probe(*level).Bar(), "oil_can"));
+    SceneTools::SceneLayer* hinge =
+        Probe(*level).CloseUps().FindSubscreen("jx_porch_sub_door")->GetScene()->GetLayer("hinge");
+    ASSERT_NE(hinge, nullptr);
+    PersonClick(Spot(*hinge, {0.5f, 0.5f}), 60);
+    ASSERT_EQ(chapter.GetVar("hinge_oiled"), "1");
+    Leave();
+    for (const char* done : {"tokens_inserted", "seal_open", "dome_pan_started"})
+        chapter.SetVar(done, "1");
+    level = Enter("jx_dome");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 120; ++frame) Frame();
+    // The cables untangled in their close-up, which then shuts.
+    chapter.SetVar("_open_subscreen", "jx_dome_sub_cables");
+    for (int frame = 0; frame < 20; ++frame) Frame();
+    ASSERT_EQ(chapter.GetVar("_current_scene"), "jx_dome_sub_cables");
+    chapter.SetVar("cable_knots_done", "1");
+    for (int frame = 0; frame < 5; ++frame) Frame();
+    chapter.SetVar("_close_subscreen", "jx_dome_sub_cables");
+    for (int frame = 0; frame < 5; ++frame) Frame();
+    const auto* hud = &Probe(*level).Hud();
+    const std::wstring free = L"The winch turns freely now, its cable wound tight.";
+    ASSERT_TRUE(TakeFromBar(*level, Probe(*level).Bar(), "oil_can"));
+    SceneTools::SceneLayer* winch = Probe(*level).Place()->GetLayer("winch");
+    ASSERT_NE(winch, nullptr);
+    const Kestrix::Vector2 at = Spot(*winch, {0.5f, 0.5f});
+    for (int frame = 0; frame < 8; ++frame) {
+        world.Cursor(at.x, at.y);
+        Frame();
+    }
+    PersonClick(at, 3);
+    EXPECT_EQ(chapter.GetVar("winch_oiled"), "1");
+    std::vector<std::wstring> said{hud->GetCommentBox()->GetLabel()->GetText()};
+    for (int frame = 0; frame < 150; ++frame) {
+        Frame();
+        if (said.back() != hud->GetCommentBox()->GetLabel()->GetText())
+            said.push_back(hud->GetCommentBox()->GetLabel()->GetText());
+    }
+    // The oil's answer is the winch's, and no step of the finale follows it.
+    EXPECT_EQ(said, (std::vector<std::wstring>{free, L""}));
+    PersonClick(at, 3);
+    EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), free);
+    Leave();
+}
+
 // A dialog lowers the music and the sounds; its end brings them back, the
 // music only to the book's level while the map is open.
 TEST_F(SampleLevelController, ADialogLowersTheGroupVolumesAndItsEndRestoresThem) {
