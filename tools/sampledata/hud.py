@@ -277,6 +277,9 @@ DIALOG_SPEAKER_TEXT = "gameplay/ui/dialog_speaker"
 # beside it.
 DIALOG_AT = (128, 2)
 DIALOG_SIZE = (inventory_bar.LOCK_AT[0] - 8 - DIALOG_AT[0], 88)
+# The note the HUD's note button writes on the player's desktop.
+NOTE_FILE = "stargazers_note.txt"
+NOTE_TEXT = "The comet returns tonight. Open the dome."
 TEXTS = {
     ITEMS_LIST_TEXT: "Still to find: %ITEMS% of %COUNT%",
     POPUP_TEXT: "+#SCORE#",
@@ -299,8 +302,11 @@ TEXTS = {
     "gameplay/dialogs/orrin_letter_lens_fitted/p2": "It says the comet lens lies in the parlour among her curios; "
                                                     "you have fitted it to the telescope already.",
     DIALOG_SPEAKER_TEXT: "Orrin, the brass automaton:",
-    "solyanka/filename": "stargazers_note.txt",
-    "solyanka/data": "The comet returns tonight. Open the dome.",
+    "solyanka/filename": NOTE_FILE,
+    "solyanka/data": NOTE_TEXT,
+    # What the note button did, said in the comment strip.
+    "gameplay/comments/scenes/hud/note_saved": "Odile's note, \"%s\", is saved on your desktop as %s."
+                                               % (NOTE_TEXT, NOTE_FILE),
 }
 
 # Scene ----------------------------------------------------------------------

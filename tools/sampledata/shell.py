@@ -488,9 +488,6 @@ def build_menus():
              paths.GUI_RESOURCES: xml_bytes(node("resources", None, node("ui", None, options.window_shaders())))}
     for index, name in enumerate(paths.MAIN_MENU_RESOURCES):
         files[name] = menu_resources(index)
-    # The artefact book's list, loaded by the game before the book exists
-    # (the places' generator writes the common and close-up lists).
-    files[paths.ARTEFACT_RESOURCES] = xml_bytes(node("resources"))
     files[paths.GUI_SCRIPT] = scripts.source("gui.lua")
     files[paths.data_path(paths.WINDOWS_LUA, "extras.lua")] = scripts.source("extras.lua")
     # The menu runs precompiled; the source stays beside it.

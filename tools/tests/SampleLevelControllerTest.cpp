@@ -35,6 +35,7 @@
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/inventory/InventorySlotBase.h"
+#include "questengine/locations/Diary.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "questengine/locations/TravelMap.h"
@@ -500,6 +501,31 @@ TEST_F(SampleLevelController, TheWinchOiledAfterItsCablesAnswersForItselfFirst) 
     EXPECT_EQ(said, (std::vector<std::wstring>{free, L""}));
     PersonClick(at, 3);
     EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), free);
+    Leave();
+}
+
+// The HUD's star button opens the star collection on its page, the stars
+// found lit in their slots and the others dark; its close button shuts it.
+TEST_F(SampleLevelController, TheStarButtonOpensTheCollectionWithTheStarsFoundLit) {
+    profile->GetCurrentVariables().SetVar("star_2_found", "1");
+    profile->GetCurrentVariables().SetVar("stars_found", "1");
+    TheGame::GameLogic* level = EnterWelcomedPorch();
+    ASSERT_NE(level, nullptr);
+    SceneTools::SceneLayer* button = Probe(*level).Hud().GetScene()->GetLayer("right_part_parent/artefact_parrent/artefact");
+    ASSERT_NE(button, nullptr);
+    PersonClick(Spot(*button, {0.5f, 0.5f}));
+    QuestEngine::Diary& book = Probe(*level).ArtefactBook();
+    ASSERT_TRUE(book.IsOpen());
+    SceneTools::ScenePlayer& page = book.GetScene();
+    const auto alpha = [&](const std::string& layer) {
+        SceneTools::SceneLayer* found = page.GetLayer(layer);
+        return found && found->GetWindow() ? found->GetWindow()->GetEffectiveAlpha() : -1.0f;
+    };
+    EXPECT_NEAR(alpha("page"), 1.0f, 0.01f);
+    for (int star = 1; star <= 5; ++star)
+        EXPECT_NEAR(alpha("page/slot_" + std::to_string(star) + "/star"), star == 2 ? 1.0f : 0.0f, 0.01f) << star;
+    PersonClick(Spot(*page.GetLayer("page/close"), {0.5f, 0.5f}));
+    EXPECT_FALSE(book.IsOpen());
     Leave();
 }
 

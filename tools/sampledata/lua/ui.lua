@@ -102,8 +102,11 @@ local function buttons_update(scene)
     if is_button_pushed(scene, "right_part_parent/mahjong_button") then
         set_var(scene, "_ho_alternative_minigame_active", "1")
     end
+    -- The note is written to the player's desktop, out of sight: the
+    -- comment says where it went and what it says.
     if is_button_pushed(scene, "right_part_parent/note_button") then
         set_var(scene, "_save_borsh_on_desktop", "1")
+        set_var(scene, "_show_comment", "hud/note_saved")
     end
     if is_button_pushed(scene, "dialog_parent/dialog_text_parent/dialog_next") then
         set_var(scene, "_show_next_dialog_phrase", "1")

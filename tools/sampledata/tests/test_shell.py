@@ -127,7 +127,7 @@ MENU_FILES, MENU_ENTRIES = written.job_files("menus")
 WINDOW_FILES, WINDOW_ENTRIES = written.job_files("options")
 MENU_FILES.update(WINDOW_FILES)
 # The level's screens write their own game-wide lists.
-for built in (written.job_files("models")[0], written.job_files("diary and map")[0]):
+for built in (written.job_files("models")[0], written.job_files("diary and map")[0], written.job_files("books")[0]):
     MENU_FILES.update({name: content for name, content in built.items() if name in paths.LATER_RESOURCES})
 # The HUD's list is the HUD's generator's.
 MENU_FILES[hud.HUD_RESOURCES] = hud.resources()

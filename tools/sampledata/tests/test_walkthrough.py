@@ -13,6 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+import books  # noqa: E402
 import diary_map  # noqa: E402
 import game  # noqa: E402
 import game_items  # noqa: E402
@@ -355,6 +356,35 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 steps = ["update(scene)"] * 4 + [press] + ["update(scene)"] * frames_between + [push]
                 states = run_lua([hud_script], steps)
                 self.assertEqual(states[-1].get("_click_on_map", ""), "1")
+
+    def test_the_note_button_says_where_its_note_went_and_what_it_says(self):
+        """The note goes to the desktop, out of the player's sight: the
+        comment strip says so, with the note's words."""
+        push = "held['MOUSE1'] = true update(scene) pushed['right_part_parent/note_button'] = true update(scene)"
+        pushed = run_lua([scripts.source("ui.lua")], ["update(scene)", push])[-1]
+        self.assertEqual((pushed["_save_borsh_on_desktop"], pushed["_show_comment"]), ("1", "hud/note_saved"))
+        said = hud.TEXTS["gameplay/comments/scenes/hud/note_saved"]
+        for shown in (hud.TEXTS["solyanka/filename"], hud.TEXTS["solyanka/data"]):
+            self.assertIn(shown, said)
+
+    def test_the_star_book_opens_on_its_page_with_the_stars_found_lit(self):
+        """Each slot's star shows once it is found; in the bonus chapter the
+        main chapter's stars, known only by their count, light that many of
+        its slots; the close button asks the level to close the book."""
+        def opened(variables):
+            return run_lua([books.ARTEFACT_SCRIPT_TEXT.encode()], [
+                " ".join("scene:set_var('%s', '%s')" % kv for kv in variables) + " ON_OPEN(scene)"])[0]
+        for variables, lit in (([], []), ([("star_2_found", "1"), ("star_4_found", "1"), ("stars_found", "2")], [2, 4]),
+                               # The bonus chapter: four carried over, the fifth its own.
+                               ([("stars_found", "5"), ("star_5_found", "1")], [1, 2, 3, 4, 5]),
+                               ([("stars_found", "2")], [1, 2])):
+            with self.subTest(variables):
+                state = opened(variables)
+                self.assertEqual(state["played_on_page"], "book_appear;")
+                self.assertEqual([n for n in range(1, 6) if state["played_on_page/slot_%d/star" % n] == "mark_show;"],
+                                 lit)
+        closing = run_lua([books.ARTEFACT_SCRIPT_TEXT.encode()], ["ON_CLOSE(scene) ON_CLICK_page___close(scene)"])[0]
+        self.assertEqual((closing["played_on_page"], closing["_diary_close-artefact"]), ("book_disappear;", "1"))
 
     def test_gifts_are_handed_one_card_at_a_time_and_only_once(self):
         cabinet = script("jx_loft", "jx_loft_sub_cabinet")

@@ -8,6 +8,7 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image
 
+import books
 import options
 import diary_map
 import extras
@@ -383,7 +384,8 @@ def check_diary_and_map(tree, table, text_ids, font_names, resolver):
             problems += diary_order_problems(tree.xml(diary_map.DIARY_SCENE))
         except FormatError as error:
             tree.report(error)
-    scenes = [(diary_map.DIARY_SCENE, paths.DIARY_RESOURCES, None)]
+    scenes = [(diary_map.DIARY_SCENE, paths.DIARY_RESOURCES, None),
+              (books.ARTEFACT_SCENE, paths.ARTEFACT_RESOURCES, None)]
     scenes += [(diary_map.map_scene_path(c), paths.MAP_RESOURCES, diary_map.slot_list_path(c))
                for c in diary_map.game.CHAPTERS]
     for scene, lists, slots in scenes:
