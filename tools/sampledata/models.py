@@ -64,7 +64,7 @@ HO_ITEM_FLY = paths.data_path(INGAME_UI, "particles", "ho_item_fly.kxp")
 
 
 # The dome's camera: from a close view of the dome's upper right it draws
-# back to the whole room, over six seconds at the level's camera speed.
+# back to the whole room; the dome's script asks for the speed it plays at.
 CAMERA_PAN = paths.data_path(paths.place_folder("jx_dome"), "camera_pan.kxm")
 CAMERA_PAN_FRAMES = 60
 CAMERA_PAN_ZOOM = 1.3

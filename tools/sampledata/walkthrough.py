@@ -10,6 +10,7 @@ the game-logic variables; the shared helpers of the level's script
 
 from dataclasses import dataclass, field
 
+import models
 import paths
 
 DOOR_SOUND = "sounds/scenes/door"
@@ -171,11 +172,17 @@ def tell_next_step(place, finale):
 # is seen done before the level goes).
 TELESCOPE_PARTS = ("winch_oiled", "lens_mounted", "eyepiece_mounted", "chart_placed", "cable_knots_done",
                    "counterweights_done", "lens_path_done")
+# The pan holds the player's clicks (the layers are not yet where the camera
+# shows them): it is kept short, at the speed asked with it in frames a
+# second, in place of the level camera's own ten.
+CAMERA_PAN_SECONDS = 3
+CAMERA_PAN_SPEED = "%g" % (models.CAMERA_PAN_FRAMES / CAMERA_PAN_SECONDS)
 DOME_UPDATE = """\
     if scene:get_var("dome_pan_started") ~= "1" then
         scene:set_var("dome_pan_started", "1")
         scene:set_var("_scene_animation", "jx_dome/camera_pan")
         scene:set_var("_scene_animation_state", "start")
+        scene:set_var("_scene_animation_speed", "%s")
         scene:set_var("_lock_scene", "1")
     end
     lock_during_pan(scene)
@@ -198,7 +205,7 @@ DOME_UPDATE = """\
     else
         %s
     end
-""" % (", ".join(lua_string(p) for p in TELESCOPE_PARTS), tell_next_step("jx_dome", "dome"))
+""" % (CAMERA_PAN_SPEED, ", ".join(lua_string(p) for p in TELESCOPE_PARTS), tell_next_step("jx_dome", "dome"))
 
 # The place's layers stand where the camera shows them only once its pan is
 # over: until then the scene takes no click (the HUD and the bar still do).

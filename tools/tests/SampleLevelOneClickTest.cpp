@@ -257,17 +257,21 @@ TEST_F(SampleLevelOneClick, TheShutDoorOpensItsCloseUpFromAnywhereOnIt) {
     }
 }
 
-// Once the dome's first-visit zoom is over, a click on each opener lands on
-// it: the camera's last pose moves the click areas with the pictures.
+// The dome's first-visit zoom holds the player's clicks for three seconds,
+// not the six the level camera's own speed would take. Once it is over, a
+// click on each opener lands on it: the camera's last pose moves the click
+// areas with the pictures.
 TEST_F(SampleLevelOneClick, ClicksAfterTheDomesZoomLandOnTheOpeners) {
     SkipPorchWelcome();
     TheGame::GameLogic* level = Enter("jx_dome");
     ASSERT_NE(level, nullptr);
     Frame();
     ASSERT_EQ(Chapter().GetVar("dome_pan_started"), "1");
-    for (int frame = 0; frame < 200 && !Probe(*level).Requests()[TheGame::VarSceneAnimationPlaying].empty(); ++frame)
-        Frame();
+    int frames = 0;
+    for (; frames < 200 && !Probe(*level).Requests()[TheGame::VarSceneAnimationPlaying].empty(); ++frames) Frame();
     ASSERT_TRUE(Probe(*level).Requests()[TheGame::VarSceneAnimationPlaying].empty());
+    // Frames of 50 ms.
+    EXPECT_NEAR(frames * 0.05f, 3.0f, 0.2f);
     for (const auto& [opener, name] : Places()[2].closeUps) {
         SCOPED_TRACE(name);
         Vector2 at;

@@ -20,6 +20,7 @@ import game_items  # noqa: E402
 import hud  # noqa: E402
 import level_helpers  # noqa: E402
 import looks  # noqa: E402
+import models  # noqa: E402
 import paths  # noqa: E402
 import places.frames  # noqa: E402
 import places.lua_scripts  # noqa: E402
@@ -705,7 +706,8 @@ class WalkThroughScriptsTest(unittest.TestCase):
     def test_the_dome_takes_no_click_while_its_camera_pans(self):
         """Locked from the frame that asks for the pan, while the game has
         still to serve the request and while the pan plays; unlocked once it
-        no longer plays, in this visit or (the pan resumed) a later one."""
+        no longer plays, in this visit or (the pan resumed) a later one. The
+        pan is asked to play in three seconds, not the level camera's six."""
         playing = "scene:set_var('_scene_animation_playing', '%s') "
         served = "scene:set_var('_scene_animation', '') scene:set_var('_scene_animation_state', '') "
         states = run_lua([places.names.LEVEL_SCRIPT, DOME], [
@@ -717,6 +719,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
             playing % "playing" + "update(scene)",
             playing % "" + "update(scene)"])
         self.assertEqual(states[0]["_scene_animation_state"], "start")
+        self.assertEqual(models.CAMERA_PAN_FRAMES / float(states[0]["_scene_animation_speed"]), 3.0)
         self.assertEqual([state.get("_lock_scene", "") for state in states], ["1", "1", "", "", "1", ""])
 
     def test_each_chapter_ends_once_after_its_final_quest(self):
