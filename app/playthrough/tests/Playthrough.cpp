@@ -1070,24 +1070,59 @@ Step PressHint() {
             }};
 }
 
+namespace {
+
+// A book of the HUD opened by its button, shown with its close button and
+// photographed; `check` reads it open ("" when right), then its close
+// button shuts it.
+std::string ReadBook(Player& player, const std::string& what, const char* button, const std::string& closeLayer,
+                     QuestEngine::Diary& (LevelSupport::LevelProbe::*of)() const, const std::string& photo,
+                     const std::function<std::string(QuestEngine::Diary&)>& check) {
+    if (!player.SettleLevel()) return std::string("the level stayed busy");
+    TheGame::UI* hud = player.Hud();
+    TheGame::GameLogic* logic = player.Logic();
+    if (!hud || !logic) return std::string("no HUD");
+    QuestEngine::Diary& book = (player.Probe(*logic).*of)();
+    if (!player.ClickOn(*hud->GetScene(), button)) return "no button for " + what;
+    if (!player.FramesUntil([&] { return book.IsOpen(); }, kShortWait)) return what + " did not open";
+    Kestrix::GUIWindow* close = HoverWindow(book.GetScene().GetLayer(closeLayer));
+    if (!player.FramesUntil([&] { return Shown(close) && close->GetEffectiveAlpha() > 0.99f; }, kShortWait))
+        return what + "'s close button is not shown";
+    player.Photograph(photo);
+    const std::string fault = check(book);
+    if (!fault.empty()) return fault;
+    player.Click(Player::Centre(*close));
+    if (!player.FramesUntil([&] { return !book.IsOpen(); }, kShortWait)) return what + " stayed open";
+    return Settled(player, what);
+}
+
+}  // namespace
+
 Step ReadDiary() {
     return {"read the diary", [](Player& player) {
-                if (!player.SettleLevel()) return std::string("the level stayed busy");
-                TheGame::UI* hud = player.Hud();
-                TheGame::GameLogic* logic = player.Logic();
-                if (!hud || !logic) return std::string("no HUD");
-                QuestEngine::Diary& diary = player.Probe(*logic).Diary();
-                if (!player.ClickOn(*hud->GetScene(), TheGame::UI::kDiaryButton)) return std::string("no diary button");
-                if (!player.FramesUntil([&] { return diary.IsOpen(); }, kShortWait))
-                    return std::string("the diary did not open");
-                Kestrix::GUIWindow* close = HoverWindow(diary.GetScene().GetLayer("book/close_button"));
-                if (!player.FramesUntil([&] { return Shown(close) && close->GetEffectiveAlpha() > 0.99f; }, kShortWait))
-                    return std::string("the diary's close button is not shown");
-                player.Photograph("diary");
-                player.Click(Player::Centre(*close));
-                if (!player.FramesUntil([&] { return !diary.IsOpen(); }, kShortWait))
-                    return std::string("the diary stayed open");
-                return Settled(player, "the diary");
+                return ReadBook(player, "the diary", TheGame::UI::kDiaryButton, "book/close_button",
+                                &LevelSupport::LevelProbe::Diary, "diary",
+                                [](QuestEngine::Diary&) { return std::string(); });
+            }};
+}
+
+// The star collection opened from the HUD's star button: its page shown
+// with a star in the slot of each star found so far and none in the others.
+Step ReadStars() {
+    return {"read the star collection", [](Player& player) {
+                return ReadBook(player, "the star collection", TheGame::UI::kArtefactButton, "page/close",
+                                &LevelSupport::LevelProbe::ArtefactBook, "artefact",
+                                [&player](QuestEngine::Diary& book) {
+                                    for (int star = 1; star <= 5; ++star) {
+                                        const std::string layer = "page/slot_" + std::to_string(star) + "/star";
+                                        SceneTools::SceneLayer* shown = book.GetScene().GetLayer(layer);
+                                        const bool found = player.Var("star_" + std::to_string(star) + "_found") == "1";
+                                        if (!shown || (shown->GetWindow()->GetEffectiveAlpha() > 0.5f) != found)
+                                            return layer + (found ? " is not shown for a star found"
+                                                                  : " is shown for a star not found");
+                                    }
+                                    return std::string();
+                                });
             }};
 }
 

@@ -90,6 +90,7 @@ Step Settle();
 Step PressHint();
 // The diary opened by its HUD button, photographed ("diary") and closed.
 Step ReadDiary();
+Step ReadStars();
 // The front end. Logos cut short by clicks; the welcome window answered
 // with a name; the difficulty chosen; a menu button; a chapter started or
 // continued until its level runs in `place`;

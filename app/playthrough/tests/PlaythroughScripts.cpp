@@ -450,7 +450,7 @@ const std::vector<std::string>& GameSheet() {
         "comment-*",
         // A hint pointing in each place.
         "hint-jx_porch", "hint-jx_parlour", "hint-jx_loft", "hint-jx_dome", "hint-qk_glasshouse", "hint-qk_pond",
-        "diary", "map", "mahjong-board", "congratulations-jx", "congratulations-qk", "camera-pan-jx_dome",
+        "diary", "artefact", "map", "mahjong-board", "congratulations-jx", "congratulations-qk", "camera-pan-jx_dome",
         // A puzzle's rules where the bar gives way to them.
         "rules-ring_drawer", "rules-weather_seal", "rules-beetle_maze",
         // What the walk-through's actions change, and what each chapter's end shows.
@@ -785,7 +785,7 @@ Script Parlour(bool byMahjong) {
 }
 
 Script Loft() {
-    Script script = {Settle(), ExpectInBar("lens"), ExpectInBar("weather_tokens"), PressHint(), ReadDiary(),
+    Script script = {Settle(), ExpectInBar("lens"), ExpectInBar("weather_tokens"), PressHint(), ReadDiary(), ReadStars(),
                      TakeItem("lock_part_a", "lock_part_a")};
     script = Append(script, Puzzle("open_drawer", "jx_loft_sub_drawer", "ring_drawer"));
     script.push_back(ExpectLook("open_drawer", "open_drawer_open", "look-ring-drawer-open"));
