@@ -273,10 +273,15 @@ POPUP_TEXT = "gameplay/ui/popup_item_text"
 DESCRIPTION_TITLE = "gameplay/ui/mini_game_description_title"
 # Who speaks in the dialogs: every dialog of the game is Orrin's.
 DIALOG_SPEAKER_TEXT = "gameplay/ui/dialog_speaker"
-# The box ends short of the bar's lock, which stays in sight and in reach
-# beside it.
-DIALOG_AT = (128, 2)
-DIALOG_SIZE = (inventory_bar.LOCK_AT[0] - 8 - DIALOG_AT[0], 88)
+# While Orrin speaks the bar slides out of sight and the side panels away,
+# so his box takes the bar's band, in the middle of the screen, short of
+# the plates at the band's right end (NOTICE_AT). Its next button stands
+# past the bar's lock, where no button of the bar or of the panels comes
+# back once the box has gone: a click a player adds after the last phrase
+# lands on nothing.
+DIALOG_SIZE = (624, 88)
+DIALOG_AT = ((1024 - DIALOG_SIZE[0]) // 2, 2)
+DIALOG_NEXT_AT = (DIALOG_SIZE[0] - 48, (DIALOG_SIZE[1] - 32) // 2)
 # The note the HUD's note button writes on the player's desktop.
 NOTE_FILE = "stargazers_note.txt"
 NOTE_TEXT = "The comet returns tonight. Open the dome."
@@ -420,9 +425,9 @@ def layers():
                                               size=numbers(*NOTICE_SIZE)),
                  node("toast_icon", picture(g("plate_icon"), icon_at)),
                  node("toast_text", text_label("'...'", text_at, text_size, multilined="1", maps="toast_text_map")))
-    # The box stands over the bar's slots, short of its lock (DIALOG_SIZE):
-    # below Orrin and below every close-up's board, so that neither is
-    # hidden when the box comes over a close-up.
+    # The box stands in the bar's band (DIALOG_AT): below Orrin and below
+    # every close-up's board, so that neither is hidden when the box comes
+    # over a close-up.
     width, height = DIALOG_SIZE
     dialog = node("dialog_parent", None,
                   node("dialog_text_parent", picture(g("dialog_back"), DIALOG_AT, size=numbers(*DIALOG_SIZE)),
@@ -433,8 +438,7 @@ def layers():
                        node("dialog_text_area", text_label("'...'", (16, 6), (width - 80, height - 36), font="sans16",
                                                            alignment_h="left", alignment_v="top",
                                                            multilined="1")),
-                       node("dialog_next", picture(g("dialog_next"), (width - 48, (height - 32) // 2),
-                                                   type="button"))))
+                       node("dialog_next", picture(g("dialog_next"), DIALOG_NEXT_AT, type="button"))))
     return node("layers", None, left, right, bonuses, plate, toast, dialog)
 
 

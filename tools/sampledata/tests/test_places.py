@@ -417,7 +417,7 @@ class CloseUpFrameTest(unittest.TestCase):
                  "the toast": ('<achievement_toast shader="gameplay/ui/hud/plate" position="830 8"',
                                '<achievement_toast shader="gameplay/ui/hud/plate" position="384 600"',
                                "the achievement toast (384 600 576 672) stands over its title"),
-                 "the dialog box": ('<dialog_text_parent shader="gameplay/ui/hud/dialog_back" position="128 2"',
+                 "the dialog box": ('<dialog_text_parent shader="gameplay/ui/hud/dialog_back" position="200 2"',
                                     '<dialog_text_parent shader="gameplay/ui/hud/dialog_back" position="56 200"',
                                     "the dialog box")}
         for name, (old, new, words) in cases.items():
@@ -557,15 +557,18 @@ def screen_box(scene_bytes, path):
 
 
 class BottomBarTest(unittest.TestCase):
-    def test_the_dialog_box_ends_left_of_the_bars_lock(self):
-        """Orrin's box lies over the bar's slots; the lock right of them
-        stays in sight, and the box's own next button inside the box."""
+    def test_the_dialog_box_is_centred_and_its_button_clear_of_the_bar(self):
+        """Orrin's box takes the band the bar leaves while he speaks, in the
+        middle of the screen, short of the plates; its next button lies
+        inside it, where no button of the bar or of the panels comes back."""
         box = screen_box(FILES[hud.HUD_SCENE], "dialog_parent/dialog_text_parent")
         next_button = screen_box(FILES[hud.HUD_SCENE], "dialog_parent/dialog_text_parent/dialog_next")
-        lock = screen_box(inventory_bar.bar_scene(), "inventory/slots_parent/slots_slide_parent/lock")
-        self.assertLess(box[1], lock[3], "the box and the lock share the bottom band")
-        self.assertLess(box[2], lock[0])
-        self.assertLessEqual(next_button[2], box[2])
+        self.assertEqual(box[0] + box[2], layout.SCREEN[0])
+        self.assertLessEqual(box[2], hud.NOTICE_AT[0])
+        self.assertTrue(box[0] <= next_button[0] and next_button[2] <= box[2], (box, next_button))
+        hud_layers = ET.fromstring(FILES[hud.HUD_SCENE]).find("layers")
+        bar = ET.fromstring(inventory_bar.bar_scene()).find("layers/inventory")
+        self.assertEqual(validate.dialog_bar_problems("ui.xml", hud_layers, bar), [])
 
 
 class StubbedPuzzleTest(unittest.TestCase):

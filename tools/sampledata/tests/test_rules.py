@@ -461,6 +461,11 @@ ROWS = {
     "map-title-clear": lambda: validate.map_title_problems("m.xml", ET.fromstring(
         '<layers><root_container><a position="100 200"><slot><opened_picture position="0 32" size="256 128"/>'
         '<scene_name_label position="0 0" size="256 32"/></slot></a></root_container></layers>'), ["a"], {"a": 80.0}),
+    # Orrin's box as it stood: its next button over the bar's right arrow.
+    "dialog-clear-of-bar": lambda: shell.dialog_bar_problems("ui.xml", ET.fromstring(
+        '<layers><dialog_parent><box position="128 2"><next type="button" position="546 28" size="32 32"/></box>'
+        '</dialog_parent></layers>'), ET.fromstring(
+        '<inventory><bar position="127 16"><right type="button" position="551 12" size="40 40"/></bar></inventory>')),
     "hud-materials": hud_files(),
     "score-file": hud_files(),
     "score-settings": hud_files(),

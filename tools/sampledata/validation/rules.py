@@ -97,6 +97,8 @@ RULE_LIST = [
     ("map-slot-title", "the place of every slot of a map has a title"),
     ("map-title-clear", "a place's title, hung on its scroll when its slot is hovered, stands clear of every place's "
                         "picture on the map and of the map's own title"),
+    ("dialog-clear-of-bar", "no button of the dialog box stands where a button of the inventory bar or of the "
+                            "HUD's panels comes back once the box has gone"),
     ("hud-materials", "the HUD's resource list has every material its widgets draw"),
     ("score-file", "the score file's items have a name and their points, and each plate its text"),
     ("score-settings", "the score settings' popup_displacement has its value"),

@@ -210,6 +210,53 @@ def menu_button_problems(scene, section):
     return problems
 
 
+DIALOG_LAYER = "dialog_parent"
+BAR_LAYER = "inventory"
+# The HUD's panels, whose buttons come back to their places as a dialog ends.
+HUD_PANELS = ("left_part_parent", "right_part_parent")
+
+
+def dialog_bar_problems(scene, hud_section, bar):
+    """No button of Orrin's box lies where a button of the inventory bar
+    (its layer `bar`, the give-item card apart) or of the HUD's panels comes
+    back once the box is gone: the bar rises from out of sight to its place
+    in its scene and the panels slide back to theirs, under the pointer of
+    a player still clicking on the box. A bar's button is held to its whole
+    column below its place, where it passes as the bar comes back and rests
+    while the bar is lowered."""
+    dialog = hud_section.find(DIALOG_LAYER)
+    if dialog is None:
+        return []
+    own = list(control_boxes(dialog, numbers_of(dialog, "position"), DIALOG_LAYER + "/", ("button", "check_box")))
+    others = [("the bar's " + path.split("/")[-1], (x0, float("-inf"), x1, y1))
+              for path, (x0, _, x1, y1) in control_boxes(bar, numbers_of(bar, "position"), "", ("button", "check_box"))]
+    for panel in HUD_PANELS:
+        layer = hud_section.find(panel)
+        if layer is not None:
+            others += [("the HUD's " + path.split("/")[-1], box)
+                       for path, box in control_boxes(layer, numbers_of(layer, "position"), "",
+                                                      ("button", "check_box"))]
+    problems = []
+    for path, (x0, y0, x1, y1) in own:
+        for name, (ox0, oy0, ox1, oy1) in others:
+            if x0 < ox1 and ox0 < x1 and y0 < oy1 and oy0 < y1:
+                problems.append(Problem("dialog-clear-of-bar", "%s: %s at (%g %g %g %g) stands where %s comes back "
+                                                               "(%g to %g across, up to %g)"
+                                        % (scene, path, x0, y0, x1, y1, name, ox0, ox1, oy1)))
+    return problems
+
+
+def check_dialog_buttons(tree):
+    try:
+        hud_section = tree.xml(hud.HUD_SCENE).find("layers")
+        bar = tree.xml(paths.INVENTORY_BAR_SCENE).find("layers/" + BAR_LAYER)
+    except FormatError as error:
+        tree.report(error)
+        return
+    if hud_section is not None and bar is not None:
+        tree.problems.extend(dialog_bar_problems(hud.HUD_SCENE, hud_section, bar))
+
+
 def check_cursors(tree, table):
     """The cursor list: "default" first, "click" there, sizes and offsets
     of two numbers, each cursor with a material."""
@@ -451,6 +498,8 @@ def check_hud(tree, table, text_ids, font_names, resolver):
         problems.append(Problem("solyanka-filename", "solyanka/filename must be a plain file name"))
     if not any(i.startswith("gameplay/comments/rapid_clicks/") for i in text_ids):
         problems.append(Problem("text-named", "gameplay/comments/rapid_clicks has no comment"))
+    if tree.exists(paths.INVENTORY_BAR_SCENE):
+        check_dialog_buttons(tree)
 
 
 def check_extras(tree, text_ids):
