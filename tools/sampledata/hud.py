@@ -554,22 +554,35 @@ PENALTY_SECONDS = 1.6
 PENALTY_FPS = 10
 
 
+# The warning's words fit inside the mask's smallest oval, and the mask
+# holds them whole for this share of the clip before it fades: a player
+# reads them in full before the scene shows through.
+PENALTY_WORDS = "TOO FAST!"
+PENALTY_TEXT_SIZE = 28
+PENALTY_HOLD = 0.6
+PENALTY_OVAL = (0.44, 0.36)
+
+
 def penalty_frame(index, count, size):
-    """A red warning that shakes."""
+    """A red warning that shakes: white words ringed in black on a dark red
+    plate."""
     width, height = size
-    picture = from_pixels(vertical_gradient(width, height, (160, 20, 20), (90, 10, 10)))
-    shake = (-6, 6, -3, 3)[index % 4]
-    label(picture, "TOO FAST!", (width // 2 + shake, height // 2), 36, (255, 240, 200, 255))
+    picture = from_pixels(vertical_gradient(width, height, (150, 16, 16), (70, 6, 6)))
+    shake = (-4, 4, -2, 2)[index % 4]
+    label(picture, PENALTY_WORDS, (width // 2 + shake, height // 2), PENALTY_TEXT_SIZE, (255, 255, 255, 255),
+          edge=(0, 0, 0, 255))
     return picture
 
 
 def penalty_alpha(index, count, size):
-    """The mask: an oval that grows and fades away."""
+    """The mask: an oval round the words that grows a little, whole while
+    the words are read, then fades away."""
     width, height = size
     picture = canvas(width, height, (0, 0, 0, 255)).convert("RGB")
     t = index / max(1, count - 1)
-    grey = int(255 * (1.0 - t * t))
-    rx, ry = width * (0.3 + 0.2 * t), height * (0.3 + 0.2 * t)
+    fade = max(0.0, (t - PENALTY_HOLD) / (1.0 - PENALTY_HOLD))
+    grey = int(round(255 * (1.0 - fade * fade)))
+    rx, ry = width * (PENALTY_OVAL[0] + 0.06 * t), height * (PENALTY_OVAL[1] + 0.08 * t)
     ImageDraw.Draw(picture).ellipse((width / 2 - rx, height / 2 - ry, width / 2 + rx, height / 2 + ry),
                                     fill=(grey, grey, grey))
     return picture

@@ -28,10 +28,12 @@ def from_pixels(pixels, alpha=255):
     return Image.fromarray(np.concatenate([rgb, a], axis=2), "RGBA")
 
 
-def label(picture, text, centre, size, colour):
-    """Text centred on a point of the picture."""
+def label(picture, text, centre, size, colour, edge=None):
+    """Text centred on a point of the picture; with an edge colour, each
+    letter is ringed in it, so that it reads over any ground."""
     face = ImageFont.truetype(LABEL_FACE, size)
-    ImageDraw.Draw(picture).text(centre, text, font=face, fill=colour, anchor="mm")
+    ringed = {"stroke_width": max(1, size // 10), "stroke_fill": edge} if edge else {}
+    ImageDraw.Draw(picture).text(centre, text, font=face, fill=colour, anchor="mm", **ringed)
 
 
 def stars(picture, box, count, seed):

@@ -205,5 +205,25 @@ class MenuFilesTest(unittest.TestCase):
                 self.assertTrue(any(expected in p for p in problems), problems)
 
 
+class PenaltyWarningTest(unittest.TestCase):
+    def test_the_words_stand_whole_and_plain_while_they_are_read(self):
+        """The rapid-click warning's words, white ringed in black, lie inside
+        its mask's oval at full strength through the clip's held part; the
+        old mask cut their first and last letters and faded from the start."""
+        import numpy as np
+        count = int(hud.PENALTY_SECONDS * hud.PENALTY_FPS)
+        held = [i for i in range(count) if i / (count - 1) <= hud.PENALTY_HOLD]
+        self.assertGreater(len(held), count // 2)
+        for index in held:
+            frame = np.asarray(hud.penalty_frame(index, count, hud.PENALTY_SIZE).convert("RGB"), np.int32)
+            mask = np.asarray(hud.penalty_alpha(index, count, hud.PENALTY_SIZE).convert("L"))
+            words = frame.min(axis=2) > 240
+            edge = frame.max(axis=2) < 20
+            with self.subTest(frame=index):
+                self.assertGreater(words.sum(), 500)
+                self.assertGreater(edge.sum(), words.sum() // 2)
+                self.assertEqual(int(mask[words].min()), 255)
+
+
 if __name__ == "__main__":
     unittest.main()
