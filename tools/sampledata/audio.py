@@ -127,6 +127,47 @@ def chords(progression, beat):
     return np.concatenate(parts)
 
 
+def bell(frequency, seconds, decay=3.0):
+    """A soft plucked note: its octave faint above it, fading as it rings."""
+    n = int(seconds * RATE)
+    t = np.arange(n) / RATE
+    voice = np.sin(2 * np.pi * frequency * t) + 0.25 * np.sin(4 * np.pi * frequency * t)
+    return envelope(voice * np.exp(-decay * t), 0.01, min(0.08, seconds / 2))
+
+
+def piece(progressions, beat, seed):
+    """A short piece of music: a slow pad of chords, a bass on their roots
+    and a melody of the chords' notes, in the form A A' B A and a last
+    chord left to ring. `progressions` gives the A and the B phrase, four
+    chords each, a chord a bar of four beats."""
+    rng = np.random.default_rng(seed)
+    bar = 4 * beat
+
+    def phrase(chords, motifs):
+        out = []
+        for chord, motif in zip(chords, motifs):
+            pad = envelope(tone(chord, bar), 0.4, 0.5) * 0.35
+            bass = np.concatenate([bell(chord[0] / 2, 2 * beat, 1.5), bell(chord[0] / 2, 2 * beat, 1.5)]) * 0.5
+            notes = [np.zeros(int(beat * RATE)) if step is None else
+                     bell(sorted(chord)[step % 3] * (2 if step >= 3 else 1) * 2, beat, 2.5) * 0.45 for step in motif]
+            voices = [pad, bass[:len(pad)], np.concatenate(notes)[:len(pad)]]
+            length = min(len(v) for v in voices)
+            out.append(sum(v[:length] for v in voices))
+        return np.concatenate(out)
+
+    def motifs(count):
+        return [[None if rng.random() < 0.15 else int(rng.integers(0, 5)) for _ in range(4)] for _ in range(count)]
+
+    a_progression, b_progression = progressions
+    theme, bridge = motifs(4), motifs(4)
+    # The answer keeps the theme's first bars and turns its last.
+    answer = theme[:2] + motifs(2)
+    ending = envelope(tone(a_progression[0] + [a_progression[0][0] * 2], 2 * bar), 0.2, 1.5 * bar) * 0.4
+    music = np.concatenate([phrase(a_progression, theme), phrase(a_progression, answer),
+                            phrase(b_progression, bridge), phrase(a_progression, theme), ending])
+    return music / np.max(np.abs(music)) * 0.8
+
+
 def menu_theme():
     return chords([[220, 277, 330], [196, 247, 294], [175, 220, 262], [196, 247, 294]], 1.0)
 

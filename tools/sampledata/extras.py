@@ -101,13 +101,21 @@ def track_file(n):
     return paths.data_path(TRACKS, "track_%d.ogg" % n)
 
 
+# Each track is a short piece of its own, 30 to 40 s: the A and the B
+# phrase of four chords (in Hz), the beat in seconds and the melody's seed.
+TRACK_PIECES = [
+    (([[220, 277, 330], [196, 247, 294], [175, 220, 262], [196, 247, 294]],
+      [[147, 175, 220], [165, 208, 247], [220, 277, 330], [165, 208, 247]]), 0.45, 11),
+    (([[147, 175, 220], [165, 196, 247], [131, 165, 196], [110, 139, 165]],
+      [[175, 220, 262], [131, 165, 196], [147, 175, 220], [110, 139, 165]]), 0.5, 23),
+    (([[262, 330, 392], [247, 294, 370], [220, 262, 330], [196, 247, 294]],
+      [[175, 220, 262], [196, 247, 294], [165, 196, 247], [196, 247, 294]]), 0.55, 37),
+]
+
+
 def track_music(n):
-    progressions = [
-        [[220, 277, 330], [196, 247, 294]],
-        [[147, 175, 220], [165, 196, 247]],
-        [[262, 330, 392], [247, 294, 370]],
-    ]
-    return audio.chords(progressions[n], 1.0 + 0.25 * n)
+    progressions, beat, seed = TRACK_PIECES[n]
+    return audio.piece(progressions, beat, seed)
 
 
 def house_picture(size):

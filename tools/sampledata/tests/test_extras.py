@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from PIL import Image  # noqa: E402
 
+import audio  # noqa: E402
 import extras  # noqa: E402
 import paths  # noqa: E402
 import validate  # noqa: E402
@@ -71,6 +72,9 @@ class ExtrasFilesTest(unittest.TestCase):
              (), "is used nowhere on the winch"),
             ({GUIDE: guide[2:]}, (), "UTF-16LE"),
             ({}, (extras.track_file(1),), "is not an Ogg file"),
+            # The tracks as they were: three chords each, 2 to 3 s.
+            ({extras.track_file(2): audio.ogg_bytes(audio.chords([[262, 330, 392], [247, 294, 370]], 1.5))}, (),
+             "plays 3.0 s, not a piece of 20 to 60 s"),
         ]
         for replace, remove, text in cases:
             with self.subTest(text):

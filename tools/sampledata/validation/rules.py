@@ -103,7 +103,7 @@ RULE_LIST = [
     ("score-file", "the score file's items have a name and their points, and each plate its text"),
     ("score-settings", "the score settings' popup_displacement has its value"),
     ("solyanka-filename", "the text solyanka/filename is a plain file name"),
-    ("extras-tracks", "the extras' music tracks are Ogg files"),
+    ("extras-tracks", "the extras' music tracks are Ogg Vorbis files, each a piece of 20 s to a minute"),
     ("extras-pictures", "the extras' concept pictures are there and their wallpapers are BMP pictures"),
     ("screensaver-folder", "the extras' screensaver folder is there and empty"),
     ("guide-file", "the strategy guide is UTF-16LE XML with its byte-order mark"),

@@ -502,6 +502,22 @@ def check_hud(tree, table, text_ids, font_names, resolver):
         check_dialog_buttons(tree)
 
 
+# A track of the music player is a piece a player listens to, not a jingle.
+SHORTEST_TRACK, LONGEST_TRACK = 20, 60
+
+
+def ogg_seconds(data):
+    """How long an Ogg Vorbis stream plays: its last page's granule position
+    over the rate its identification header gives; None when it has none."""
+    head = data.find(b"\x01vorbis")
+    last = data.rfind(b"OggS")
+    if head < 0 or last < 0 or len(data) < max(head + 16, last + 14):
+        return None
+    rate = struct.unpack_from("<I", data, head + 12)[0]
+    granule = struct.unpack_from("<q", data, last + 6)[0]
+    return granule / rate if rate and granule >= 0 else None
+
+
 def check_extras(tree, text_ids):
     """The extras' pictures, tracks and boards, and the strategy guide: wide,
     plain screenshot names, 640 x 480 pictures, exactly the one missing."""
@@ -510,6 +526,12 @@ def check_extras(tree, text_ids):
         for data_path in (extras.track_file(n), paths.data_path(extras.MUSIC, "track_%d.ogg" % n)):
             if not tree.exists(data_path) or tree.read(data_path)[:4] != b"OggS":
                 problems.append(Problem("extras-tracks", "%s is not an Ogg file" % data_path))
+                continue
+            seconds = ogg_seconds(tree.read(data_path))
+            if seconds is None or not SHORTEST_TRACK <= seconds <= LONGEST_TRACK:
+                problems.append(Problem("extras-tracks", "%s plays %s, not a piece of %d to %d s" % (
+                    data_path, "no Vorbis stream" if seconds is None else "%.1f s" % seconds, SHORTEST_TRACK,
+                    LONGEST_TRACK)))
         text_id = "main_menu/bonus_content/music/track_%d" % n
         if text_id not in text_ids:
             problems.append(Problem("text-named", "text id %s is in no texts file" % text_id))
