@@ -33,9 +33,9 @@ SCREENSHOT_SIZE = (640, 480)
 # The screenshots' files: each in the bottom left of a picture of powers of two.
 SCREENSHOT_TEXTURE_SIZE = (1024, 512)
 # Small pictures keep the tree small: the program copies them and shows
-# them whole, a little smaller, beside the music player.
+# them whole, at three quarters, beside the music player.
 CONCEPT_SIZE = (512, 256)
-CONCEPT_VIEW_SIZE = (448, 224)
+CONCEPT_VIEW_SIZE = (384, 192)
 # One wallpaper per screen shape the program tells apart: other 4:3, 1024
 # wide, 1280 wide, and wider than 1.35.
 WALLPAPER_SIZES = {0: (160, 120), 1: (128, 96), 2: (160, 128), 3: (160, 90)}
@@ -162,8 +162,11 @@ def guide_xml():
 # the window), so that no button of the window stands over one of the menu.
 MUSIC_COLUMN = (280, 280)
 # The right of the window, beside the music player and above the notice: a
-# concept picture or a board is shown there, one at a time.
-SHOW_AREA = (568, 96, 448, 424)
+# concept picture or a board is shown there, one at a time, inside the
+# window's drawn rim (WINDOW_RIM: the panel picture's edge, stretched over
+# the whole screen) with a margin.
+SHOW_AREA = (568, 96, 424, 424)
+WINDOW_RIM = 16
 # Where the board's layer lies so that the larger board stands in the middle
 # of SHOW_AREA (the mahjong background puts the board's corner at (60, 120),
 # and its tiles reach 418 x 339 from 3 left of and below that corner).

@@ -81,6 +81,24 @@ class ExtrasFilesTest(unittest.TestCase):
                 self.assertReported(self.check(replace, remove), text)
 
 
+    def test_a_concept_picture_and_a_board_are_shown_inside_the_windows_rim(self):
+        """The place a concept picture is shown in (the program stretches
+        the picture over it) keeps the picture's shape and, like the place
+        the boards play in, ends inside the window's drawn rim; the concept
+        view ran 8 past the screen's rim and over it."""
+        from xml.etree import ElementTree as ET
+        window = ET.fromstring(extras.xml_bytes(extras.extras_window()))
+        view = window.find("concept_view")
+        x, y = (float(v) for v in view.get("position").split())
+        w, h = (float(v) for v in view.get("size").split())
+        self.assertAlmostEqual(w / h, extras.CONCEPT_SIZE[0] / extras.CONCEPT_SIZE[1])
+        ax, ay, aw, ah = extras.SHOW_AREA
+        for box in ((x, y, x + w, y + h), (ax, ay, ax + aw, ay + ah)):
+            with self.subTest(box=box):
+                self.assertGreaterEqual(box[0], extras.WINDOW_RIM)
+                self.assertLessEqual(box[2], 1024 - extras.WINDOW_RIM - 8)
+        self.assertTrue(ax <= x and x + w <= ax + aw and ay <= y and y + h <= ay + ah)
+
     def test_the_diary_tells_only_what_the_game_has(self):
         import diary_map
 
