@@ -59,6 +59,15 @@ SCROLL_FROM_LABEL = (50, 90)
 TITLE_GAP = 4
 LABEL_AT = (SLOT_PICTURE_SIZE[0] // 2 - SCROLL_FROM_LABEL[0],
             LABEL_SIZE[1] - TITLE_GAP - int(models.SCROLL_SHOWN_HEIGHT) - SCROLL_FROM_LABEL[1])
+# Every slot's title stands under its picture, without a hover, where the
+# map writes a hovered slot's title on its scroll: in the same font, at the
+# map's 0.6 of its size, about the same middle (the scroll's title line
+# stands 7 above the scroll's foot, 29 high), so that the scroll rolls out
+# behind the very words.
+NAME_FONT = "map_location_title"
+NAME_FONT_SIZE = 24
+NAME_AT = (0, LABEL_AT[1] + SCROLL_FROM_LABEL[1] + 7)
+NAME_SIZE = (SLOT_PICTURE_SIZE[0], 29)
 MARKS = ("here", "locked", "quest")
 TITLE_AT, TITLE_SIZE = (256, SCREEN[1] - 80), (512, 40)
 
@@ -365,10 +374,16 @@ def map_scene(chapter):
         slot = node("slot", None, picture_layer("opened_picture", "map/" + place, (0, LABEL_SIZE[1]),
                                                 SLOT_PICTURE_SIZE),
                     # A point the scroll hangs from, taking no hover from the pictures it passes.
-                    node("scene_name_label", {"position": numbers(*LABEL_AT), "size": "1 1"}), *marks)
+                    node("scene_name_label", {"position": numbers(*LABEL_AT), "size": "1 1"}),
+                    # It only tells: the pointer goes through it to the map.
+                    node("scene_name", {"type": "text_label", "font": NAME_FONT, "font_size": str(NAME_FONT_SIZE),
+                                        "text": "gameplay/map/location_titles/" + place, "alignment_h": "center",
+                                        "alignment_v": "center", "position": numbers(*NAME_AT),
+                                        "size": numbers(*NAME_SIZE), "enabled": "0"}),
+                    *marks)
         container.append(node(key, {"position": numbers(*at)}, slot))
     # The map's name, faded in and out with the slots.
-    container.append(node("title", {"type": "text_label", "font": "map_location_title", "text": game.map_title(chapter),
+    container.append(node("title", {"type": "text_label", "font": "serif32", "text": game.map_title(chapter),
                                     "alignment_h": "center", "alignment_v": "center", "text_color": "0.3 0.2 0.1 1",
                                     "position": numbers(*TITLE_AT), "size": numbers(*TITLE_SIZE)}))
     # Hidden until the map opens; its script fades the three in and out.

@@ -47,7 +47,12 @@ FONT_SPECS = [
     FontSpec("sans24", "DejaVuSans-Bold.ttf", 24, (512, 256), ASCII + LATIN_EXTRAS),
     FontSpec("serif32", "DejaVuSerif-Bold.ttf", 32, (512, 512), ASCII + CYRILLIC),
     FontSpec("mono14", "DejaVuSansMono.ttf", 14, (256, 128), ASCII),
+    # The places' names on the travel map, which the map writes at 0.6 of
+    # the font's size: 24 pixels.
+    FontSpec("serif40", "DejaVuSerif-Bold.ttf", 40, (512, 512), ASCII + LATIN_EXTRAS),
 ]
+# The map's ink, dark on its parchment and on the cream of its scroll.
+MAP_INK = (0.3, 0.2, 0.1, 1.0)
 
 # The font list: (name, folder, colour or None). "console" is the name the
 # console asks for.
@@ -60,9 +65,9 @@ FONT_LIST = [
     ("button", "sans16", None),
     ("credits_title", "serif32", None),
     ("credits_line", "sans24", None),
-    # The place's title on the travel map's scroll, and a close-up's name
-    # along its frame's top.
-    ("map_location_title", "sans24", None),
+    # The place's title on the travel map, on its scroll when hovered, and
+    # a close-up's name along its frame's top.
+    ("map_location_title", "serif40", MAP_INK),
     ("close_up_title", "sans24", None),
     # The level's heads-up display: its scene, the object list, the comment
     # strip and the mini-game description.

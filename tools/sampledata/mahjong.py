@@ -46,8 +46,10 @@ def pyramid(*sizes):
 
 # The hidden-object board's offset in half tiles: the extras' boards stand
 # where the board window is, the search's high on its frame, which keeps its
-# lower part clear for the matched tiles the game lays there.
-DEFAULT_OFFSET = (8, 0)
+# lower part clear for the matched tiles the game lays there, and over the
+# middle of the row those tiles wait in, so that board and row stand in the
+# middle of the frame together.
+DEFAULT_OFFSET = (6, 0)
 
 
 def default_places():
@@ -156,30 +158,37 @@ FACE_BOX = TILE_BOX
 BANG_FRAMES = 12
 BANG_SIZE = 256
 RESOURCE_GROUP = "mahjong"
-# Where the board stands in the 1024 x 768 screen: high enough that the
-# waiting row, 100 below it, and its frame stay above the search's object
-# list.
-BOARD_POSITION = (60, 230)
 # The waiting row's tiles in the board's units: from the first slot of three
 # pairs to the last slot of two.
 ROW_X = (192, 262 + 70 * 3 + 52)
 ROW_Y = -100
 # The frame under the search's board (GUI space, left, bottom, right, top):
 # round the tiles of the default layout, whose base sprites stand at
-# (28 px - 8 layer + 5, 34 py + 9 layer) and draw the tile up to 64 above
-# that, with the shadow 10 right and 3 down, and round the waiting row.
+# (28 px - 8 layer + 5, 34 py + 9 layer) and draw the tile (TILE_BOX) up to
+# 64 above that, with the shadow 10 right and 3 down, and round the waiting
+# row.
 FRAME_MARGIN = 20
+TILE_DRAWN_WIDTH = 50 + 10
+
+
+def board_reach():
+    """Left and right of the board's tiles and waiting row as drawn, in the
+    board's units."""
+    xs = [28 * px - 8 * g + 5 for g, px, _ in default_places()]
+    return min(min(xs), ROW_X[0]), max(max(xs) + TILE_DRAWN_WIDTH, ROW_X[1])
+
+
+# Where the board stands in the 1024 x 768 screen: its tiles and waiting
+# row in the middle from side to side, high enough that the waiting row,
+# 100 below it, and its frame stay above the search's object list.
+BOARD_POSITION = (512 - sum(board_reach()) // 2, 230)
 
 
 def board_frame_box():
-    xs = [28 * px - 8 * g + 5 for g, px, _ in default_places()] + list(ROW_X)
+    left, right = board_reach()
     ys = [34 * py + 9 * g for g, _, py in default_places()] + [ROW_Y]
-    # As wide on both sides of the board's middle.
-    tiles = [28 * px - 8 * g + 5 for g, px, _ in default_places()]
-    middle = (min(tiles) + max(tiles) + 62) / 2
-    reach = max(middle - min(xs), max(xs) + 62 - middle) + FRAME_MARGIN
-    return (int(BOARD_POSITION[0] + middle - reach), BOARD_POSITION[1] + min(ys) - 3 - FRAME_MARGIN,
-            int(BOARD_POSITION[0] + middle + reach), BOARD_POSITION[1] + max(ys) + 64 + FRAME_MARGIN)
+    return (BOARD_POSITION[0] + left - FRAME_MARGIN, BOARD_POSITION[1] + min(ys) - 3 - FRAME_MARGIN,
+            BOARD_POSITION[0] + right + FRAME_MARGIN, BOARD_POSITION[1] + max(ys) + 64 + FRAME_MARGIN)
 
 # What each face shows: the night sky, the house and its garden.
 FACE_THINGS = ["\U0001F319", "\u2600", "\u2b50", "\U0001FA90", "\u2604", "\U0001F30D", "\U0001F52D", "\U0001F56F",

@@ -3,9 +3,10 @@ and of the map's own title. Hovered, a slot shows its title on a scroll
 the map hangs from the slot's label layer: the scroll's foot 50 right of
 the layer's corner and 90 above it, the title in a line 7 above the foot,
 at 0.6 of the font "map_location_title"'s size, the scroll unrolled as
-wide as the title with a margin each side and standing 43 high. A scroll
-hung in the middle of its slot's picture lay over it, and over its
-neighbours'."""
+wide as the title with a margin each side and standing 43 high; the map's
+scene writes each title there without a hover too, so the scroll's box
+holds both. A scroll hung in the middle of its slot's picture lay over it,
+and over its neighbours'."""
 
 import diary_map
 from validation.base import FormatError, Problem
