@@ -12,6 +12,7 @@ import os
 
 import audio
 import game
+import mahjong
 import options
 import paths
 import story
@@ -168,9 +169,10 @@ MUSIC_COLUMN = (280, 280)
 SHOW_AREA = (568, 96, 424, 424)
 WINDOW_RIM = 16
 # Where the board's layer lies so that the larger board stands in the middle
-# of SHOW_AREA (the mahjong background puts the board's corner at (60, 120),
-# and its tiles reach 418 x 339 from 3 left of and below that corner).
-MAHJONG_LAYER_AT = (SHOW_AREA[0] + (SHOW_AREA[2] - 418) // 2 + 3 - 60,
+# of SHOW_AREA (the mahjong background puts the board's corner at
+# (mahjong.BOARD_POSITION's x, 120), and its tiles reach 418 x 339 from 3
+# left of and below that corner).
+MAHJONG_LAYER_AT = (SHOW_AREA[0] + (SHOW_AREA[2] - 418) // 2 + 3 - mahjong.BOARD_POSITION[0],
                     SHOW_AREA[1] + (SHOW_AREA[3] - 339) // 2 + 3 - 120)
 
 

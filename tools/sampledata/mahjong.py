@@ -165,17 +165,16 @@ ROW_Y = -100
 # The frame under the search's board (GUI space, left, bottom, right, top):
 # round the tiles of the default layout, whose base sprites stand at
 # (28 px - 8 layer + 5, 34 py + 9 layer) and draw the tile (TILE_BOX) up to
-# 64 above that, with the shadow 10 right and 3 down, and round the waiting
-# row.
+# 64 above that, with the shadow 10 right and 3 down in the margin, and
+# round the waiting row.
 FRAME_MARGIN = 20
-TILE_DRAWN_WIDTH = 50 + 10
 
 
 def board_reach():
-    """Left and right of the board's tiles and waiting row as drawn, in the
-    board's units."""
+    """Left and right of the board's tiles (their faces and edges) and of
+    its waiting row, in the board's units."""
     xs = [28 * px - 8 * g + 5 for g, px, _ in default_places()]
-    return min(min(xs), ROW_X[0]), max(max(xs) + TILE_DRAWN_WIDTH, ROW_X[1])
+    return min(min(xs), ROW_X[0]), max(max(xs) + TILE_BOX[2], ROW_X[1])
 
 
 # Where the board stands in the 1024 x 768 screen: its tiles and waiting

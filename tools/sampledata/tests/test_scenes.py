@@ -128,6 +128,24 @@ class MahjongLayoutTest(unittest.TestCase):
             problems = self.check(text)
             self.assertTrue(any(expected in p for p in problems), (expected, problems))
 
+    def test_the_searchs_board_stands_in_the_middle_of_its_frame_and_the_screen(self):
+        """The shipped board read as the game lays it (each tile's base at
+        28 px - 8 layer + 5 from the board window, its face and edge 50
+        wide) stands in the middle of the frame drawn under it, which stands
+        in the middle of the screen; the board stood 6 left of its frame's
+        middle, the frame 4 right of the screen's."""
+        import mahjong
+        from xml.etree import ElementTree as ET
+        board = ET.fromstring(mahjong.build_layouts()[mahjong.DEFAULT_LAYOUT])
+        scene = ET.fromstring(mahjong.background_scene()).find("layers")
+        at = float(scene.find("mahjong_base").get("position").split()[0])
+        xs = [at + 28 * int(block.get("position").split()[0]) - 8 * g + 5
+              for g, layer in enumerate(board) for block in layer]
+        tiles = (min(xs) + max(xs) + mahjong.TILE_BOX[2]) / 2
+        left, _, right, _ = mahjong.board_frame_picture().getchannel("A").getbbox()
+        self.assertAlmostEqual(tiles, (left + right) / 2, delta=2)
+        self.assertAlmostEqual((left + right) / 2, 512, delta=2)
+
 
 if __name__ == "__main__":
     unittest.main()
