@@ -120,9 +120,11 @@ def strip(top, bottom, edge=BRASS):
 
 
 # The puzzle's rules strip stands from x 127 of the screen; its picture is
-# as wide as the screen, so the parchment ends where the HUD's right panel
-# begins, and its rows clear the rules' text with a margin all round.
-DESCRIPTION_PANEL = (0, 40, 896 - 127, 128)
+# as wide as the screen, so the parchment ends short of the plates in the
+# bar's right end (NOTICE_AT, below), which a solve shows as the strip goes
+# down, and its rows clear the rules' text (which ends at 791) with a margin
+# all round.
+DESCRIPTION_PANEL = (0, 40, 826 - 127, 128)
 
 
 def description_back(size):

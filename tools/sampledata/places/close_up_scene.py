@@ -8,7 +8,7 @@ import rules
 from layout import CLOSE_SIZE, FRAME_AT, FRAME_SIZE, HOST_AT, PROP_SIZE, SCREEN, STUB_BUTTON_AT
 from places.frames import (CLUE_AT, CLUE_BANDS, CLUE_CORNERS, CLUE_FONT, CLUE_PLATE, CLUE_SIDES, CLUE_SIZE, MATTED,
                            MAT_LAYER, close_at, clue_on_plate, frame_box, frame_layer, mat_picture_name, matted,
-                           puzzle_host, shift, side_title, title_box)
+                           puzzle_host, shift, title_box)
 from places.lua_scripts import CLUE_DONE_ANIMATION, prop_looks
 from places.mini_games import (APPEAR_ANIMATION, GIVES_WAY, PUZZLE_ANIMATIONS, PUZZLE_NODES, VANISH_ANIMATION,
                                hidden_until, picture_name, puzzle_layers, stub_button)
@@ -46,15 +46,13 @@ def close_up_scene(place, close_up):
 def frame_and_title(place, close_up):
     frame_at, frame_size = frame_layer(close_up)
     title_at, title_size = title_box(close_up)
-    # A title beside its board is read in lines from its corner.
-    lines = {"alignment_h": "left", "multilined": "1"} if side_title(close_up) else {"alignment_h": "center"}
     # The dimmer over the whole screen, wherever the close-up stands.
     return [node("tarquell", {"shader": "subscreens/tarquell", "position": "0 0",
                               "size": numbers(SCREEN[0], SCREEN[1] + shift(close_up))}),
             node("frame", {"shader": shader_name(place, close_up.name), "position": numbers(*frame_at),
                            "size": numbers(*frame_size)}),
             node("title", {"type": "text_label", "font": TITLE_FONT, "text": game.close_up_title(close_up.name),
-                           **lines, "alignment_v": "center", "text_color": "1 0.88 0.6 1",
+                           "alignment_h": "center", "alignment_v": "center", "text_color": "1 0.88 0.6 1",
                            "position": numbers(*title_at), "size": numbers(*title_size)})]
 
 

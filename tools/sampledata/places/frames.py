@@ -84,9 +84,10 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
                # The cable knots' board, as tall as the game drags over, and
                # its way back beside it: the frame fills the room between
-               # the HUD's panels, above the rules plate and below the
-               # comment strip, its title beside the board (SIDE_TITLES).
-               treasury.TYPE: ((128, 116), (768, 588)),
+               # the HUD's panels, from the rules plate (over its foot) to
+               # the comment strip, its title in a lower strip over the
+               # board (TITLE_HEIGHTS).
+               treasury.TYPE: ((128, 82), (768, 622)),
                # The stepping stones' counters beside the stones.
                "qk_wharf_sub_puzzle_gate": ((224, 128), (592, 512)),
                # The lamp case's grid, where the game puts it, and its
@@ -139,27 +140,18 @@ def shift(close_up):
     return SHIFTED.get(close_up.mini_game.type, 0) if close_up.mini_game else 0
 
 
-# Boards as tall as their frames leave no strip above them: the title stands
-# in the frame's top-left corner, beside the board, in two lines that end
-# where given (a margin short of the board's left edge).
-SIDE_TITLES = {treasury.TYPE: treasury.BOARD_AT[0] - 8}
-SIDE_TITLE_LINES = 2
-
-
-def side_title(close_up):
-    return bool(close_up.mini_game) and close_up.mini_game.type in SIDE_TITLES
+# Boards as tall as their frames allow leave a lower strip for the title
+# above them, by puzzle type: the title still stands centred at the top, in
+# one line of the title's font.
+TITLE_HEIGHTS = {treasury.TYPE: 32}
 
 
 def title_box(close_up):
-    """The title strip at the frame's top, clear of the close button; or
-    the title in the frame's top-left corner, beside its board."""
+    """The title strip at the frame's top, clear of the close button."""
     (x, y), (w, h) = frame_box(close_up)
-    if side_title(close_up):
-        height = SIDE_TITLE_LINES * TITLE_HEIGHT
-        left = x + TITLE_INSET
-        return (left, y + h - TITLE_INSET - height), (SIDE_TITLES[close_up.mini_game.type] - left, height)
+    height = TITLE_HEIGHTS.get(close_up.mini_game.type, TITLE_HEIGHT) if close_up.mini_game else TITLE_HEIGHT
     inset = TITLE_INSET + CLOSE_SIZE[0]
-    return (x + inset, y + h - TITLE_INSET - TITLE_HEIGHT), (w - 2 * inset, TITLE_HEIGHT)
+    return (x + inset, y + h - TITLE_INSET - height), (w - 2 * inset, height)
 
 
 # Puzzles whose pieces spread past a plain host: a painted board under the

@@ -16,12 +16,12 @@ TYPE = "treasury_minigame"
 FOLDER = "cables"
 
 # Inside its frame (places/frames.py), which fills the room between the
-# HUD's panels, above the rules plate and below the comment strip; the board
-# as tall as the game drags over (its field and rim), clear of the frame's
-# rim, its title beside it at the top left. The game keeps the dragging
-# pointer BOARD_RIM inside the board's edges: the rim is drawn apart from the
-# field, so a cap follows the pointer everywhere on the field.
-BOARD_AT = (288, 132)
+# HUD's panels and up to the comment strip; the board as tall as the game
+# drags over (its field and rim), clear of the frame's rim, above the rules
+# plate and below its title, which stands centred at the top. The game keeps
+# the dragging pointer BOARD_RIM inside the board's edges: the rim is drawn
+# apart from the field, so a cap follows the pointer everywhere on the field.
+BOARD_AT = (288, 98)
 BOARD_SIZE = (392, 556)
 BOARD_RIM = 30
 CAP_SIZE = (32, 32)

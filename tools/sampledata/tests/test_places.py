@@ -237,8 +237,9 @@ class LevelFilesTest(unittest.TestCase):
 
     def test_the_cabinets_plate_and_the_cables_board_stand_inside_their_frames_below_the_title(self):
         """The cabinet's plate filled its frame edge to edge, cut by the frame
-        below; the cables' board ran into its frame's bottom edge. A title
-        beside its board (the cables') keeps clear of it from the side."""
+        below; the cables' board ran into its frame's bottom edge. Each title
+        stands centred above its board (the cables' stood in the frame's
+        corner beside the board)."""
         x0, top, x1, bottom = weaponcabinet.draw_plate().getchannel("A").getbbox()
         hx, hy = weaponcabinet.HOST_AT
         height = weaponcabinet.HOST_SIZE[1]
@@ -254,11 +255,8 @@ class LevelFilesTest(unittest.TestCase):
                 self.assertGreaterEqual(fx + fw - right, margin)
                 self.assertGreaterEqual(low - fy, 16)
                 (tx, ty), (tw, _) = places.frames.title_box(close_up)
-                if places.frames.side_title(close_up):
-                    self.assertGreaterEqual(fy + fh - high, 16)
-                    self.assertGreaterEqual(left - (tx + tw), 6)
-                else:
-                    self.assertGreaterEqual(ty - high, 6)
+                self.assertGreaterEqual(ty - high, 6)
+                self.assertEqual(2 * tx + tw, 2 * fx + fw)
 
     def test_the_stepping_stones_open_from_a_picture_of_their_stones(self):
         """A grey rock opened "The Stepping Stones": its opener shows the

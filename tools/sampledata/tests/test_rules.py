@@ -494,6 +494,9 @@ ROWS = {
                        '<title position="140 522" size="140 80"/>'
                        '<board shader="b" position="316 50" size="392 556" mini_game_name="m"/></layers></c>',
         "data\\f.png": png(), "data\\b.png": png()}),
+    # The plate under the rules strip's right end, as the strip once ran to
+    # the HUD's right panel.
+    "plate-clear-of-rules": lambda: look.rules_strip_problems("ui.xml", [("the score plate", (800, 8, 992, 80))]),
     "title-strip-clear": lambda: validate.title_strip_problems("c", FRAME, TITLE, [("hinge", (228, 590, 290, 640))]),
     "piece-in-frame": board(BOARD, ("token", (400, 124, 464, 188))),
     "pieces-below-title": board(BOARD, ("token", (500, 560, 564, 624))),

@@ -252,6 +252,22 @@ def rules_plate():
     return "the rules plate", (x + x0, y, x + x1, y + height - top + RULES_PLATE_MARGIN)
 
 
+# The HUD's notices a puzzle's end shows while its rules strip goes down.
+STRIP_NOTICES = ("the score plate", "the achievement toast")
+
+
+def rules_strip_problems(scene, notices):
+    """No plate or toast of the HUD (of `notices`, as (words, box)) stands
+    where the rules strip of a puzzle comes: a solve shows its plate as the
+    strip goes down, and a puzzle open again shows its strip under a plate
+    still up."""
+    words, (x0, y0, x1, y1) = rules_plate()
+    return [Problem("plate-clear-of-rules", "%s: %s (%g %g %g %g) stands where %s comes (%g %g %g %g)" % (
+        scene, name, a0, b0, a1, b1, words, x0, y0, x1, y1))
+        for name, (a0, b0, a1, b1) in notices
+        if name in STRIP_NOTICES and a0 < x1 and x0 < a1 and b0 < y1 and y0 < b1]
+
+
 def hud_notices(tree):
     """The HUD's notices as (words, box) where they stand on the screen."""
     try:
@@ -409,6 +425,7 @@ def check_the_look(tree):
     levels = level_scenes(tree)
     ways = _ways(tree)
     notices = hud_notices(tree)
+    tree.problems.extend(rules_strip_problems(hud.HUD_SCENE, notices))
     words = _misuse_words(tree)
     for folder, (lists, scenes) in sorted(levels.items()):
         base = paths.data_path(paths.SCENES, folder)
