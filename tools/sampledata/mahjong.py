@@ -1,5 +1,5 @@
-"""The mahjong boards: the hidden-object alternative's default layout and
-the extras screen's two boards.
+"""The mahjong boards: the hidden-object alternative's default layout, each
+search's own and the extras screen's two boards.
 
 Each board is a pyramid of grids: a tile of an upper layer sits squarely on
 one tile below, so that the layer's small offset up and left shows the
@@ -48,14 +48,43 @@ def pyramid(*sizes):
 # where the board window is, the search's high on its frame, which keeps its
 # lower part clear for the matched tiles the game lays there, and over the
 # middle of the row those tiles wait in, so that board and row stand in the
-# middle of the frame together.
+# middle of the frame together. A narrower board stands over the same middle.
 DEFAULT_OFFSET = (6, 0)
+WIDEST_COLUMNS = 8
+
+# Each search's own board (the level names it), by place: as many pairs as
+# the game keeps for the search's items on a fresh search, so that it takes
+# no pair off at random and the board shows whole, as laid. The game takes
+# f pairs off (`pairs_taken`); twelve items keep 30 pairs, eight keep 20.
+SEARCH_BOARDS = {"jx_parlour": ((8, 5), (6, 3), (2, 1)), "qk_glasshouse": ((6, 5), (4, 2), (2, 1))}
+DEFAULT_BOARD = SEARCH_BOARDS["jx_parlour"]
+
+
+def pairs_taken(pairs, items):
+    """The pairs the game takes off a fresh board of `pairs` for `items`
+    still to find: f counts down from the pairs by 3 while above two fifths
+    of them, else by 2, once an item."""
+    least, left = 2 * pairs // 5, pairs
+    for _ in range(items):
+        left -= 3 if left > least else 2
+    return left
+
+
+def search_places(sizes=DEFAULT_BOARD):
+    """A search's board of pyramid layers (columns, rows), its lowest layer
+    centred on the widest board's middle."""
+    shift = WIDEST_COLUMNS - sizes[0][0]
+    return [(layer, px + DEFAULT_OFFSET[0] + shift, py + DEFAULT_OFFSET[1]) for layer, px, py in pyramid(*sizes)]
 
 
 def default_places():
-    """80 tiles: 8 x 6 below, 6 x 4 on them, 4 x 2 on top."""
-    return [(layer, px + DEFAULT_OFFSET[0], py + DEFAULT_OFFSET[1])
-            for layer, px, py in pyramid((8, 6), (6, 4), (4, 2))]
+    """The widest board, which the frame is drawn round: 60 tiles, 8 x 5
+    below, 6 x 3 on them, 2 on top."""
+    return search_places(DEFAULT_BOARD)
+
+
+def search_layout_name(place_name):
+    return place_name + ".xml" if place_name in SEARCH_BOARDS else None
 
 
 # The extras' boards stand lower than the search's, under the extras
@@ -130,11 +159,18 @@ def layout_bytes(places, pair_faces):
     return xml_bytes(node("layout", {"layers": str(len(layers))}, *children))
 
 
+def pair_faces(places):
+    return [i % FACES for i in range(len(places) // 2)]
+
+
 def build_layouts():
-    files = {DEFAULT_LAYOUT: layout_bytes(default_places(), [f for f in range(FACES) for _ in range(2)])}
+    files = {DEFAULT_LAYOUT: layout_bytes(default_places(), pair_faces(default_places()))}
+    for place_name, sizes in SEARCH_BOARDS.items():
+        places = search_places(sizes)
+        files[paths.data_path(LAYOUTS, search_layout_name(place_name))] = layout_bytes(places, pair_faces(places))
     for number, path in zip((1, 2), EXTRAS_LAYOUTS):
         places = extras_places(number)
-        files[path] = layout_bytes(places, [i % FACES for i in range(len(places) // 2)])
+        files[path] = layout_bytes(places, pair_faces(places))
     return files
 
 

@@ -327,11 +327,10 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
          [this](TheGame::GameLogic& level) {
              TheGame::Mahjong::Gameplay* board = StartMahjong(level);
              if (!board) return false;
-             // The board fitted to a few items, so that fewer tiles are free
-             // than there are faces; then faces traded between tiles until no
-             // two free tiles match. Each face keeps its count, so the board
-             // can still be dealt again.
-             board->SetItemCount(3);
+             // The search's whole board has fewer tiles free (its rows' ends
+             // and its top) than there are faces; faces are traded between
+             // tiles until no two free tiles match. Each face keeps its
+             // count, so the board can still be dealt again.
              board->UpdateBlocking();
              std::vector<TheGame::Mahjong::Tile*> free, covered;
              for (const auto& layer : board->GetLayers())

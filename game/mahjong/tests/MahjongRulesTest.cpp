@@ -220,7 +220,7 @@ TEST(MahjongRulesTest, TheShippedDefaultLayoutIsClearedInTheDealsOrderForAThousa
     size_t tiles = 0;
     for (const auto& layer : layout) tiles += layer.size();
     ASSERT_EQ(layout.size(), 3u);
-    ASSERT_EQ(tiles, 80u);
+    ASSERT_EQ(tiles, 60u);
     int32_t mostAttempts = 0;
     for (uint32_t seed = 1; seed <= 1000; ++seed) {
         Kestrix::SetRandomSeed(seed);

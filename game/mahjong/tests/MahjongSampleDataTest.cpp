@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace TheGame {
 namespace Mahjong {
 namespace {
@@ -27,7 +29,10 @@ TEST(MahjongSampleDataTest, TheShippedBoardsOpenOnTheirBackgroundWithoutAnError)
         const char* layout;
         int tiles;
         int layers;
-    } boards[] = {{"level", nullptr, 80, 3}, {"extras", "extras\\1.xml", 24, 2}, {"extras", "extras\\2.xml", 36, 2}};
+    } boards[] = {{"level", nullptr, 60, 3},
+                  {"level", "qk_glasshouse.xml", 40, 3},
+                  {"extras", "extras\\1.xml", 24, 2},
+                  {"extras", "extras\\2.xml", 36, 2}};
     for (const auto& b : boards) {
         world.ClearLog();
         GameTools::XMLNode<char> node(b.element, nullptr);
@@ -35,7 +40,7 @@ TEST(MahjongSampleDataTest, TheShippedBoardsOpenOnTheirBackgroundWithoutAnError)
         Gameplay game(nullptr, world.keeper.get(), world.textTool.get(), nullptr, nullptr, &node);
         EXPECT_EQ(game.GetTileCount(), b.tiles);
         EXPECT_EQ(static_cast<int>(game.GetLayers().size()), b.layers);
-        EXPECT_EQ(game.IsExtrasMode(), b.layout != nullptr);
+        EXPECT_EQ(game.IsExtrasMode(), std::string(b.element) == "extras");
         for (int frame = 0; frame < 10; ++frame) {
             world.BeginFrame(0.1f);
             game.Refresh(false, QuestTests::ThisFrame());

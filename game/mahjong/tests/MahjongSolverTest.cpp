@@ -28,7 +28,10 @@ struct ShippedBoard {
     const char* layout;
     int tiles;
 };
-const ShippedBoard kBoards[] = {{"level", nullptr, 80}, {"extras", "extras\\1.xml", 24}, {"extras", "extras\\2.xml", 36}};
+const ShippedBoard kBoards[] = {{"level", nullptr, 60},
+                                 {"level", "qk_glasshouse.xml", 40},
+                                 {"extras", "extras\\1.xml", 24},
+                                 {"extras", "extras\\2.xml", 36}};
 
 class SolverBoard {
 public:

@@ -128,24 +128,36 @@ class MahjongLayoutTest(unittest.TestCase):
             problems = self.check(text)
             self.assertTrue(any(expected in p for p in problems), (expected, problems))
 
-    def test_the_searchs_board_stands_in_the_middle_of_its_frame_and_the_screen(self):
-        """The shipped board read as the game lays it (each tile's base at
+    def test_each_searchs_board_shows_whole_in_the_middle_of_its_frame_and_the_screen(self):
+        """Each search's board, read as the game lays it (each tile's base at
         28 px - 8 layer + 5 from the board window, its face and edge 50
-        wide) stands in the middle of the frame drawn under it, which stands
-        in the middle of the screen; the board stood 6 left of its frame's
-        middle, the frame 4 right of the screen's."""
+        wide), stands in the middle of the frame drawn under it, which stands
+        in the middle of the screen; and it holds the pairs the game keeps
+        for the search's items, so none is taken off at random. The shared
+        board of 40 pairs lost 8 at random from its edges for the parlour's
+        twelve items and stood 6 left of its frame's middle, the frame 4
+        right of the screen's."""
+        import game
+        import levels
         import mahjong
+        import paths
         from xml.etree import ElementTree as ET
-        board = ET.fromstring(mahjong.build_layouts()[mahjong.DEFAULT_LAYOUT])
+        layouts = mahjong.build_layouts()
         scene = ET.fromstring(mahjong.background_scene()).find("layers")
         at = float(scene.find("mahjong_base").get("position").split()[0])
-        xs = [at + 28 * int(block.get("position").split()[0]) - 8 * g + 5
-              for g, layer in enumerate(board) for block in layer]
-        tiles = (min(xs) + max(xs) + mahjong.TILE_BOX[2]) / 2
         left, _, right, _ = mahjong.board_frame_picture().getchannel("A").getbbox()
-        self.assertAlmostEqual(tiles, (left + right) / 2, delta=2)
         self.assertAlmostEqual((left + right) / 2, 512, delta=2)
-
+        levels_file = levels.build_levels()[0][paths.LEVELS]
+        places = {level.get("place"): level for level in ET.fromstring(levels_file).iter("level")}
+        for place in mahjong.SEARCH_BOARDS:
+            with self.subTest(place):
+                name = places[place].get("mahjong_layout_file_name")
+                board = ET.fromstring(layouts[paths.data_path(mahjong.LAYOUTS, name)])
+                xs = [at + 28 * int(block.get("position").split()[0]) - 8 * g + 5
+                      for g, layer in enumerate(board) for block in layer]
+                self.assertAlmostEqual((min(xs) + max(xs) + mahjong.TILE_BOX[2]) / 2, (left + right) / 2, delta=2)
+                items = len({thing.group for thing in game.hidden_objects(place)})
+                self.assertEqual(mahjong.pairs_taken(len(xs) // 2, items), 0)
 
 if __name__ == "__main__":
     unittest.main()

@@ -465,7 +465,8 @@ def check_mahjong(tree, table, text_ids, font_names, resolver):
     """The board's background scene, its layouts, its DDS tiles and its sounds."""
     try:
         check_scene(tree, table, mahjong.BACKGROUND_SCENE, mahjong.RESOURCES, text_ids, font_names, resolver)
-        for layout in [mahjong.DEFAULT_LAYOUT] + mahjong.EXTRAS_LAYOUTS:
+        for layout in [mahjong.DEFAULT_LAYOUT] + mahjong.EXTRAS_LAYOUTS + [
+                paths.data_path(mahjong.LAYOUTS, mahjong.search_layout_name(name)) for name in mahjong.SEARCH_BOARDS]:
             check_layout(tree, layout)
     except FormatError as error:
         tree.report(error)
