@@ -628,7 +628,7 @@ Step WaitForCameraPanEnd() {
         int frames = 0;
         auto ended = [&] {
             if (++frames % 15 == 0 && faults.empty()) faults = LevelOrderFaults(player, ScreenParts());
-            if (frames == 60) player.Photograph("camera-pan-jx_dome");
+            if (frames == 5) player.Photograph("camera-pan-jx_dome");
             return !PanningWhy(player, frame).empty();
         };
         if (!player.FramesUntil(ended, 600)) return "the pan still plays at frame " + std::to_string(frame);
