@@ -296,3 +296,41 @@ TEST_F(SampleHudTest, HintButtonCountsOnlyWhileTheButtonsAreActive) {
 }
 
 }  // namespace
+
+// Nothing the level changes waits for a quieter frame: after many frames in
+// which nothing changed, each change, alone in its frame, shows in that
+// frame.
+TEST_F(SampleHudTest, EachChangeShowsInTheFrameItComes) {
+    auto text = [&](const std::string& layer) {
+        const auto* label = dynamic_cast<const Kestrix::GUITextLabel*>(ui->GetScene()->GetLayer(layer)->GetWindow());
+        return label ? Kestrix::ToNarrow(label->GetText()) : std::string("(no label)");
+    };
+    const std::string mahjong = "right_part_parent/mahjong_button";
+    variables.SetVar("_current_place", "jx_parlour");
+    variables.SetVar("_ui_is_item_list_showed", "1");
+    auto alpha = [&](const std::string& layer) { return ui->GetScene()->GetLayer(layer)->GetSprite()->GetColor().a; };
+    Frames(40);
+    ASSERT_GT(alpha(mahjong), 0.99f);
+    const struct {
+        const char* variable;
+        const char* value;
+        std::string label;
+    } cases[] = {
+        {"TOTAL_SCORE", "1250", "right_part_parent/score_text"},
+        {"_diary_record_count", "7", "left_part_parent/diary_ui_parent/book_selection/records"},
+        {"TOTAL_SCORE", "1300", "right_part_parent/score_text"},
+    };
+    for (const auto& change : cases) {
+        SCOPED_TRACE(change.variable);
+        Frames(30);
+        variables.SetVar(change.variable, change.value);
+        Frames(1);
+        EXPECT_EQ(text(change.label), change.value);
+    }
+    // The search's end takes the mahjong button down in its frame.
+    Frames(30);
+    variables.SetVar("_hidden_completed-jx_parlour", "1");
+    Frames(1);
+    EXPECT_LT(alpha(mahjong), 0.01f);
+    EXPECT_EQ(Complaints(), "");
+}

@@ -4,7 +4,6 @@
 -- level's variables (the map, the mahjong alternative, the desktop note,
 -- the dialog's next phrase).
 
-local shown = {}
 local plate_timer = "plate_hold"
 local toast_timer = "toast_hold"
 local charge_timer = "hint_charge"
@@ -58,26 +57,9 @@ local function notice_hidden(scene)
     create_timer(scene, gap_timer, GAP)
 end
 
--- A timer reads elapsed for one frame only: the gap is watched every frame,
--- whether or not a notice waits for it.
-local function gap_update(scene)
-    if in_gap and is_timer(scene, gap_timer) then
-        in_gap = false
-    end
-end
-
 -- Neither the plate nor the toast is up, nor fading out.
 local function place_free()
     return not in_gap and not plate_showing and not toast_showing
-end
-
--- Fires `event` once each time the variable's value changes.
-local function on_change(scene, name, event)
-    local value = get_var(scene, name)
-    if shown[name] ~= value then
-        shown[name] = value
-        fire_event(scene, event)
-    end
 end
 
 -- A push of a button ends with the release of a press that the scene took
@@ -90,11 +72,6 @@ local WATCH_FRAMES = 3
 local watch = WATCH_FRAMES
 
 local function buttons_update(scene)
-    if is_key_pressed(scene, "MOUSE1") then
-        watch = WATCH_FRAMES
-    elseif watch == 0 then
-        return
-    end
     watch = watch - 1
     if is_button_pushed(scene, "left_part_parent/map_button") then
         set_var(scene, "_click_on_map", "1")
@@ -113,8 +90,9 @@ local function buttons_update(scene)
     end
 end
 
-local function hint_update(scene)
-    local mode = get_var(scene, "_change_hint_button_mode")
+-- A mode asked for ("hint" or "skip") shows its button; any request is
+-- taken in.
+local function hint_mode(scene, mode)
     if mode == "hint" then
         fire_event(scene, skip_greyed and "hint_mode_after_greyed_skip" or "hint_mode")
         skip_greyed = false
@@ -124,32 +102,33 @@ local function hint_update(scene)
         skip_greyed = get_var(scene, "_difficulty_level_skip") == "inactive"
         fire_event(scene, skip_greyed and "skip_mode_greyed" or "skip_mode")
     end
-    if mode ~= "" then
-        set_var(scene, "_change_hint_button_mode", "")
-    end
-    -- A hint names its recharge time; a skip takes the skip's. The ring
-    -- fills over that time, the buttons take no push meanwhile, and the
-    -- state says "charged" once the time is over. A state no longer
-    -- "charging" (the charge ended from outside) frees the buttons too.
-    local hint = get_var(scene, "_hint_used")
-    if hint ~= "" or get_var(scene, "_skip_used") ~= "" then
-        local seconds = tonumber(hint) or tonumber((get_var(scene, "_SKIP_CHARGE_TIME"))) or 0
-        set_var(scene, "_hint_used", "")
-        set_var(scene, "_skip_used", "")
-        set_var(scene, "_hint_state", "charging")
-        set_var(scene, CHARGE_SPEED, string.format("%f", seconds > 0 and CHARGE_LAST_FRAME / seconds or 100))
-        fire_event(scene, "hint_used")
-        create_timer(scene, charge_timer, seconds)
-        charging = true
-    elseif charging then
-        local state = get_var(scene, "_hint_state")
-        if state ~= "charging" or is_timer(scene, charge_timer) then
-            charging = false
-            if state == "charging" then
-                set_var(scene, "_hint_state", "charged")
-            end
-            fire_event(scene, "hint_recharged")
+    set_var(scene, "_change_hint_button_mode", "")
+end
+
+-- A hint names its recharge time; a skip takes the skip's. The ring fills
+-- over that time, the buttons take no push meanwhile, and the state says
+-- "charged" once the time is over.
+local function hint_used(scene, hint)
+    local seconds = tonumber(hint) or tonumber((get_var(scene, "_SKIP_CHARGE_TIME"))) or 0
+    set_var(scene, "_hint_used", "")
+    set_var(scene, "_skip_used", "")
+    set_var(scene, "_hint_state", "charging")
+    set_var(scene, CHARGE_SPEED, string.format("%f", seconds > 0 and CHARGE_LAST_FRAME / seconds or 100))
+    fire_event(scene, "hint_used")
+    create_timer(scene, charge_timer, seconds)
+    charging = true
+end
+
+-- A state no longer "charging" (the charge ended from outside) frees the
+-- buttons too.
+local function charge_update(scene)
+    local state = get_var(scene, "_hint_state")
+    if state ~= "charging" or is_timer(scene, charge_timer) then
+        charging = false
+        if state == "charging" then
+            set_var(scene, "_hint_state", "charged")
         end
+        fire_event(scene, "hint_recharged")
     end
 end
 
@@ -173,23 +152,22 @@ local function resume(scene)
     end
 end
 
-local function plate_update(scene)
-    local showing = plate_showing
-    if not showing and get_var(scene, "_bonus_plate_name") ~= "" and place_free() then
-        plate_showing = true
-        set_var(scene, PLATE_SHOWING, "1")
-        -- Each plate says what it is for in a text of its own.
-        set_var(scene, "bonus_plate_text", "gameplay/ui/plates/" .. get_var(scene, "_bonus_plate_name"))
-        fire_event(scene, "plate_show")
-        create_timer(scene, plate_timer, PLATE_HOLD)
-    elseif showing and is_timer(scene, plate_timer) then
-        plate_showing = false
-        set_var(scene, PLATE_SHOWING, "")
-        fire_event(scene, "plate_hide")
-        notice_hidden(scene)
-        -- Emptied, the level hands over the next plate.
-        set_var(scene, "_bonus_plate_name", "")
-    end
+local function plate_show(scene, name)
+    plate_showing = true
+    set_var(scene, PLATE_SHOWING, "1")
+    -- Each plate says what it is for in a text of its own.
+    set_var(scene, "bonus_plate_text", "gameplay/ui/plates/" .. name)
+    fire_event(scene, "plate_show")
+    create_timer(scene, plate_timer, PLATE_HOLD)
+end
+
+local function plate_hide(scene)
+    plate_showing = false
+    set_var(scene, PLATE_SHOWING, "")
+    fire_event(scene, "plate_hide")
+    notice_hidden(scene)
+    -- Emptied, the level hands over the next plate.
+    set_var(scene, "_bonus_plate_name", "")
 end
 
 -- The state lists every achievement in the profile's order, "unlocked",
@@ -212,17 +190,18 @@ local function card_up(scene)
     return get_var(scene, "_is_give_item_popup_window_show") ~= ""
 end
 
-local function toast_update(scene)
-    local new = get_var(scene, "_new_achievements_state")
+local function achievements_changed(scene, new)
     local old = old_state
-    if new ~= "" and new ~= old then
-        old_state = new
-        set_var(scene, "_old_achievements_state", new)
-        -- A chapter's first state is where it starts, not news.
-        if old ~= "" then
-            newly_received(old, new)
-        end
+    old_state = new
+    set_var(scene, "_old_achievements_state", new)
+    -- A chapter's first state is where it starts, not news.
+    if old ~= "" then
+        newly_received(old, new)
     end
+end
+
+-- Asked only while a toast is up or one waits.
+local function toast_update(scene)
     local showing = toast_showing
     -- One thing to read at a time: the toast waits for a reward card to be
     -- closed.
@@ -254,9 +233,6 @@ end
 local list_shown = false
 local search_over = false
 local function mahjong_update(scene)
-    if search_over then
-        return
-    end
     if not completed_name then
         local place = get_var(scene, "_current_place")
         if place ~= "" then
@@ -272,6 +248,14 @@ local function mahjong_update(scene)
     end
 end
 
+-- The score and the diary's record count as last shown (nil before the
+-- first frame, which shows them).
+local shown_score = nil
+local shown_records = nil
+
+-- Nearly every frame nothing has changed: the frame reads what the level
+-- may have changed and compares it here, and only a change, a notice up or
+-- waiting, a charge or a press under way calls further.
 function update(scene)
     if not resumed then
         get_var, set_var, fire_event = scene.get_var, scene.set_var, scene.fire_event
@@ -279,12 +263,69 @@ function update(scene)
         is_key_pressed = scene.is_key_pressed
         resume(scene)
     end
-    buttons_update(scene)
-    hint_update(scene)
-    gap_update(scene)
-    plate_update(scene)
-    toast_update(scene)
-    on_change(scene, "TOTAL_SCORE", "score_changed")
-    on_change(scene, "_diary_record_count", "records_changed")
-    mahjong_update(scene)
+    if is_key_pressed(scene, "MOUSE1") then
+        watch = WATCH_FRAMES
+        buttons_update(scene)
+    elseif watch ~= 0 then
+        buttons_update(scene)
+    end
+
+    local value = get_var(scene, "_change_hint_button_mode")
+    if value ~= "" then
+        hint_mode(scene, value)
+    end
+    value = get_var(scene, "_hint_used")
+    if value ~= "" or get_var(scene, "_skip_used") ~= "" then
+        hint_used(scene, value)
+    elseif charging then
+        charge_update(scene)
+    end
+
+    -- A timer reads elapsed for one frame only: the gap is watched every
+    -- frame, whether or not a notice waits for it.
+    if in_gap and is_timer(scene, gap_timer) then
+        in_gap = false
+    end
+    if plate_showing then
+        if is_timer(scene, plate_timer) then
+            plate_hide(scene)
+        end
+    elseif not in_gap and not toast_showing then
+        value = get_var(scene, "_bonus_plate_name")
+        if value ~= "" then
+            plate_show(scene, value)
+        end
+    end
+    value = get_var(scene, "_new_achievements_state")
+    if value ~= old_state and value ~= "" then
+        achievements_changed(scene, value)
+    end
+    if toast_showing or toasts[1] then
+        toast_update(scene)
+    end
+
+    value = get_var(scene, "TOTAL_SCORE")
+    if value ~= shown_score then
+        shown_score = value
+        fire_event(scene, "score_changed")
+    end
+    value = get_var(scene, "_diary_record_count")
+    if value ~= shown_records then
+        shown_records = value
+        fire_event(scene, "records_changed")
+    end
+
+    if search_over then
+        return
+    end
+    if list_shown and completed_name then
+        -- The search under way: only its end is news.
+        if get_var(scene, completed_name) == "1" then
+            search_over = true
+            mahjong_shown = false
+            fire_event(scene, "mahjong_hide")
+        end
+    else
+        mahjong_update(scene)
+    end
 end
