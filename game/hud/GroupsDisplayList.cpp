@@ -165,8 +165,10 @@ void GroupsDisplayList::Update(bool paused, float frameTime) {
         GroupTitle& title = *shown[i];
         UpdateColour(title);
         title.Update(paused, frameTime);
-        if (title.GetGroup()->CountUnfound() > 0) continue;
+        // Counting the group's objects walks them: it is asked last, only
+        // of a title another one waits to replace.
         if (waiting.empty() || title.GetPulseState() != GroupTitle::PulseDone) continue;
+        if (title.GetGroup()->CountUnfound() > 0) continue;
         title.StartSlide(GroupTitle::SlideOut, title.GetPlace());
         finished.push_back(std::move(shown[i]));
         shown[i] = std::move(waiting.back());
