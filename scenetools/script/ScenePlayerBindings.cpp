@@ -32,13 +32,25 @@ struct KeptLookup {
     const std::string* value = nullptr;
 };
 
+// Each text may sit in any of a few places after the one its address picks,
+// so that two texts that pick the same place (every script's names and the
+// level's scenes' are looked up in one frame) do not put each other out at
+// every frame; a text not found there takes the places in turn.
+constexpr size_t kKeptPlaces = 256;
+constexpr size_t kKeptWays = 4;
+
 const std::string* FindVar(const SceneVariableManager& variables, const char* text, size_t length) {
-    static thread_local std::array<KeptLookup, 64> kept;
+    static thread_local std::array<KeptLookup, kKeptPlaces> kept;
+    static thread_local size_t turn = 0;
     const auto address = reinterpret_cast<uintptr_t>(text);
-    KeptLookup& entry = kept[((address >> 4) ^ (address >> 10)) % kept.size()];
-    if (entry.text == text && entry.stamp == variables.GetStamp() &&
-        entry.name.size() == length && std::memcmp(entry.name.data(), text, length) == 0)
-        return entry.value;
+    const size_t first = ((address >> 4) ^ (address >> 12)) % kKeptPlaces;
+    for (size_t way = 0; way < kKeptWays; ++way) {
+        const KeptLookup& entry = kept[(first + way) % kKeptPlaces];
+        if (entry.text == text && entry.stamp == variables.GetStamp() && entry.name.size() == length &&
+            std::memcmp(entry.name.data(), text, length) == 0)
+            return entry.value;
+    }
+    KeptLookup& entry = kept[(first + turn++ % kKeptWays) % kKeptPlaces];
     entry.name.assign(text, length);
     entry.value = variables.FindVar(entry.name);
     entry.text = text;
