@@ -118,14 +118,48 @@ Outcome RunGuarded(const ScriptBinding& row, ScriptCall& call, PendingError* pen
     return Outcome::EngineError;
 }
 
+// What a function's closure needs at every call, in one upvalue: each
+// upvalue read is a call through Lua's API.
+struct BoundRow {
+    const ScriptBindingTable* table;
+    const ScriptBinding* row;
+    void* context;
+    // The state's record, which lives in the registry as long as the state.
+    PendingError* pending;
+    // The class's own metatable (the closure's second upvalue), by address.
+    const void* metatable;
+};
+
+// The call scripts nearly always make: self is the class's own box, each
+// argument has the Lua type its letter asks for and none follows. It is told
+// by the types alone, without tolua++'s tests, and its texts are handed back
+// as they are.
+bool IsPlainCall(lua_State* state, const BoundRow& bound) {
+    const ScriptBinding& row = *bound.row;
+    int index = 1;
+    if (row.operation) {
+        if (lua_type(state, 1) != LUA_TUSERDATA || !lua_getmetatable(state, 1)) return false;
+        const bool exact = lua_topointer(state, -1) == bound.metatable;
+        lua_settop(state, -2);
+        if (!exact) return false;
+        index = 2;
+    }
+    for (const char* kind = row.arguments; *kind; ++kind, ++index) {
+        const int type = lua_type(state, index);
+        const int wanted = *kind == 's' ? LUA_TSTRING : *kind == 'b' ? LUA_TBOOLEAN : LUA_TNUMBER;
+        if (type != wanted) return false;
+    }
+    return lua_gettop(state) == index - 1;
+}
+
 // Lua errors jump over this frame, so it holds nothing with a destructor.
 // `pending` is the state's record of an engine error, kept by each function.
 int Invoke(lua_State* state, const ScriptBindingTable& table, const ScriptBinding& row, void* context,
-           PendingError* pending) {
+           PendingError* pending, bool plain) {
     tolua_Error error;
-    if (!ArgumentsMatch(state, table, row, &error)) {
+    if (!plain && !ArgumentsMatch(state, table, row, &error)) {
         if (const ScriptBinding* earlier = Earlier(table, row))
-            return Invoke(state, table, *earlier, context, pending);
+            return Invoke(state, table, *earlier, context, pending, false);
         char message[128];
         std::snprintf(message, sizeof(message), "#ferror in function '%s'.", row.luaName);
         tolua_error(state, message, &error);
@@ -164,7 +198,7 @@ int Invoke(lua_State* state, const ScriptBindingTable& table, const ScriptBindin
         // A nil passes tolua++'s text test; it went in as an empty text. A
         // number is made text in its slot, so the slot's value is the text
         // handed back, without interning the same text again.
-        if (lua_tolstring(state, index, nullptr))
+        if (plain || lua_tolstring(state, index, nullptr))
             lua_pushvalue(state, index);
         else
             lua_pushliteral(state, "");
@@ -173,28 +207,21 @@ int Invoke(lua_State* state, const ScriptBindingTable& table, const ScriptBindin
     return results;
 }
 
-// What a function's closure needs at every call, in one upvalue: each
-// upvalue read is a call through Lua's API.
-struct BoundRow {
-    const ScriptBindingTable* table;
-    const ScriptBinding* row;
-    void* context;
-    // The state's record, which lives in the registry as long as the state.
-    PendingError* pending;
-};
-
 int Dispatch(lua_State* state) {
     const auto* bound = static_cast<const BoundRow*>(lua_touserdata(state, lua_upvalueindex(1)));
-    return Invoke(state, *bound->table, *bound->row, bound->context, bound->pending);
+    return Invoke(state, *bound->table, *bound->row, bound->context, bound->pending, IsPlainCall(state, *bound));
 }
 
 void RegisterFunction(lua_State* state, const ScriptBindingTable& table, size_t row, void* context) {
     lua_pushstring(state, table.rows[row].luaName);
-    new (lua_newuserdata(state, sizeof(BoundRow))) BoundRow{&table, &table.rows[row], context, GetPendingError(state)};
-    if (table.className)
+    auto* bound = new (lua_newuserdata(state, sizeof(BoundRow)))
+        BoundRow{&table, &table.rows[row], context, GetPendingError(state), nullptr};
+    if (table.className) {
         luaL_getmetatable(state, table.userType);
-    else
+        bound->metatable = lua_topointer(state, -1);
+    } else {
         lua_pushnil(state);
+    }
     lua_pushcclosure(state, Dispatch, 2);
     lua_rawset(state, -3);
 }

@@ -140,3 +140,17 @@ TEST_F(ScriptBindingTableTest, AMethodTakesOnlyAnObjectOfItsClassAsSelf) {
 }
 
 }  // namespace
+
+TEST_F(ScriptBindingTableTest, TextsAreHandedBackHoweverTheyCame) {
+    // A text as it is, a number as its text, nil as the empty text; an
+    // argument beyond the row's fails the call before it runs.
+    auto script = Run(
+        "a = note('plain')\n"
+        "b = note(12)\n"
+        "c = note(nil)\n"
+        "ok = pcall(note, 'x', 'extra')\n"
+        "d, e = counter:add(2)\n"
+        "note(a .. '|' .. b .. '|' .. c .. '|' .. tostring(ok) .. '|' .. tostring(d) .. '|' .. tostring(e))\n");
+    EXPECT_EQ(world.Messages(Kestrix::MessageError), std::vector<std::wstring>{});
+    EXPECT_EQ(binder.journal.lines, (std::vector<std::string>{"plain", "12", "", "plain|12||false|2|nil"}));
+}
