@@ -12,7 +12,7 @@ import options
 import paths
 import score_system
 import shell
-import walkthrough
+import walkthrough_texts
 
 # The program takes a language only from the names it knows, and sets the
 # locale that name stands for.
@@ -41,7 +41,7 @@ TEXT_FILES = [
         "places/night_flower": "The Night Flower",
     }),
     # Item names, comments and puzzle descriptions, from the game's tables.
-    ("game.xml", dict(game.texts(), **walkthrough.TEXTS)),
+    ("game.xml", dict(game.texts(), **walkthrough_texts.TEXTS)),
     ("scenes.xml", {
         # "#comets#" is filled from the scene variable of that name.
         "gallery/caption": "Comets over the house: #comets#",

@@ -43,7 +43,7 @@ import puzzles  # noqa: E402
 import rules  # noqa: E402
 import shared_tables  # noqa: E402
 import validate  # noqa: E402
-import walkthrough  # noqa: E402
+import walkthrough_texts  # noqa: E402
 import written  # noqa: E402
 from draw import paint, things  # noqa: E402
 from formats import gtp  # noqa: E402
@@ -889,7 +889,7 @@ class PuzzleLooksTest(unittest.TestCase):
         drawers = root.find("layers/desk_drawers")
         self.assertIsNotNone(drawers)
         self.assertEqual(drawers.get("comment"), "desk_drawers")
-        self.assertIn("gameplay/comments/scenes/jx_loft/desk_drawers", walkthrough.TEXTS)
+        self.assertIn("gameplay/comments/scenes/jx_loft/desk_drawers", walkthrough_texts.TEXTS)
         # Every drawer's brass knob the desk's frame draws lies in its box,
         # which keeps below the clue's strip.
         x, y = (int(v) for v in drawers.get("position").split())

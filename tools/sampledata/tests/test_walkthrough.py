@@ -35,6 +35,7 @@ from scenes import scripts  # noqa: E402
 import texts  # noqa: E402
 import validate  # noqa: E402
 import walkthrough  # noqa: E402
+import walkthrough_texts  # noqa: E402
 import written  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
 
@@ -587,7 +588,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
                     sent = states[2].get("_go_to_place", "")
                     self.assertEqual(sent, walkthrough.AFTER_SEARCH[place] if taken else "")
                     self.assertEqual(states[2].get("_show_comment", ""), "" if taken else comment)
-                    self.assertIn("gameplay/comments/scenes/" + comment, walkthrough.TEXTS)
+                    self.assertIn("gameplay/comments/scenes/" + comment, walkthrough_texts.TEXTS)
                     if not taken:
                         # Said once; the star taken, its flight and plate
                         # have their time before the player goes.
@@ -636,7 +637,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
             with self.subTest(cables=bool(cables)):
                 states = run_lua([places.names.LEVEL_SCRIPT, DOME], [arrived % cables, oiled, then])
                 self.assertEqual([s.get("_show_comment", "") for s in states[1:]], [said, told])
-        self.assertEqual(walkthrough.TEXTS["gameplay/comments/scenes/jx_dome/winch_free"],
+        self.assertEqual(walkthrough_texts.TEXTS["gameplay/comments/scenes/jx_dome/winch_free"],
                          "The winch turns freely now, its cable wound tight.")
 
     def test_each_step_of_the_finale_is_followed_by_the_step_it_leads_to(self):
