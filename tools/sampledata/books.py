@@ -121,7 +121,9 @@ def artefact_scene():
 
 # The stars found light their slots. In the bonus chapter the main
 # chapter's own stars are known only by the count carried over
-# ("stars_found"): that many of the first four slots are lit.
+# ("stars_found"): that many of the first four slots are lit. The main
+# chapter knows each of its own stars, and a new game of it lights only
+# those found in that game (the count still holds the earlier game's).
 ARTEFACT_SCRIPT_TEXT = """\
 -- The artefact book: the star collection. It fades in with the stars found
 -- lit, out again on closing; its close button asks the level to close it.
@@ -134,7 +136,10 @@ function ON_OPEN(scene)
             count = count + 1
         end
     end
-    local more = (tonumber((scene:get_var("stars_found"))) or 0) - count
+    local more = 0
+    if scene:get_var("chapter_played") ~= "%(main)s" then
+        more = (tonumber((scene:get_var("stars_found"))) or 0) - count
+    end
     for n = 1, %(count)d - 1 do
         if more > 0 and not lit[n] then
             lit[n] = true
@@ -154,7 +159,7 @@ end
 function ON_CLICK_page___close(scene)
     scene:set_var("_diary_close-artefact", "1")
 end
-""" % {"count": STAR_COUNT}
+""" % {"count": STAR_COUNT, "main": game.CHAPTERS[0]}
 
 
 def build_books():

@@ -376,10 +376,14 @@ class WalkThroughScriptsTest(unittest.TestCase):
         def opened(variables):
             return run_lua([books.ARTEFACT_SCRIPT_TEXT.encode()], [
                 " ".join("scene:set_var('%s', '%s')" % kv for kv in variables) + " ON_OPEN(scene)"])[0]
-        for variables, lit in (([], []), ([("star_2_found", "1"), ("star_4_found", "1"), ("stars_found", "2")], [2, 4]),
+        main, bonus = ("chapter_played", game.CHAPTERS[0]), ("chapter_played", game.CHAPTERS[1])
+        for variables, lit in (([main], []),
+                               ([main, ("star_2_found", "1"), ("star_4_found", "1"), ("stars_found", "2")], [2, 4]),
+                               # A second main game: the count still holds the first game's stars.
+                               ([main, ("star_1_found", "1"), ("stars_found", "6")], [1]),
                                # The bonus chapter: four carried over, the fifth its own.
-                               ([("stars_found", "5"), ("star_5_found", "1")], [1, 2, 3, 4, 5]),
-                               ([("stars_found", "2")], [1, 2])):
+                               ([bonus, ("stars_found", "5"), ("star_5_found", "1")], [1, 2, 3, 4, 5]),
+                               ([bonus, ("stars_found", "2")], [1, 2])):
             with self.subTest(variables):
                 state = opened(variables)
                 self.assertEqual(state["played_on_page"], "book_appear;")
