@@ -86,9 +86,9 @@ COMMENT_TEXTS = {
     "gameplay/comments/item_misuse/oil_can/telescope_mount/c1": "The mount turns freely; it needs a lens, not oil.",
     # Each item offered where it is not yet wanted, or next to where it goes,
     # is told what is missing first or where its place is.
-    "gameplay/comments/item_misuse/moon_seeds/flower_bed/c1": "The bed is dry: it wants the pond's water before "
-                                                             "seeds, and the water runs once the pond's puzzles "
-                                                             "are done.",
+    "gameplay/comments/item_misuse/moon_seeds/flower_bed/c1": "Not yet: seeds will not take in this dry bed until "
+                                                             "the pond is full, and it fills once the pond's "
+                                                             "puzzles are done.",
     "gameplay/comments/item_misuse/watering_can/flower_bed/c1": "Seeds first: the bare bed has nothing to water "
                                                                "yet.",
     "gameplay/comments/item_misuse/lens/telescope/c1": "The lens fits the wide brass ring at the telescope's raised "

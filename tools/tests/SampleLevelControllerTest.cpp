@@ -786,8 +786,8 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
         const wchar_t* comment;
     } cases[] = {
         {"qk_pond", "moon_seeds", "flower_bed",
-         L"The bed is dry: it wants the pond's water before seeds, and the water runs once the pond's puzzles are "
-         L"done."},
+         L"Not yet: seeds will not take in this dry bed until the pond is full, and it fills once the pond's puzzles "
+         L"are done."},
         {"qk_pond", "watering_can", "flower_bed", L"Seeds first: the bare bed has nothing to water yet."},
         {"qk_pond", "sluice_wheel", "open_sluice",
          L"The wheel goes on the axle behind the sluice gate: look closer at the gate to fit it there."},

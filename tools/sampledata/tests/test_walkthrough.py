@@ -962,7 +962,7 @@ class ItemOffersTest(unittest.TestCase):
 
     def test_an_item_next_to_its_place_or_early_is_told_where_or_what_is_missing(self):
         cases = [
-            ("qk", "qk_pond", "moon_seeds", "flower_bed", "the pond's water before seeds"),
+            ("qk", "qk_pond", "moon_seeds", "flower_bed", "until the pond is full"),
             ("qk", "qk_pond", "watering_can", "flower_bed", "Seeds first"),
             ("qk", "qk_pond", "sluice_wheel", "open_sluice", "axle"),
             ("qk", "qk_pond", "watering_can", "open_pipes", "flower bed"),
