@@ -23,6 +23,7 @@ SceneAnimation::SceneAnimation(const SceneSubAnimationContext& layerContext, Sce
         }
         NoteTouched(type);
     }
+    WakeAll();
 }
 
 void SceneAnimation::NoteTouched(int32_t type) {
@@ -46,16 +47,22 @@ void SceneAnimation::Change(const SceneAnimationDescription& description, float 
         slot->Change(sub->GetNode(), layerTime, offset, delay);
         NoteTouched(sub->GetType());
     }
+    // The kinds of a layer share its window and picture (the label kinds
+    // clear the own transform the model kind sets), so an instruction for
+    // one wakes them all.
+    WakeAll();
 }
 
-void SceneAnimation::Update(float layerTime) {
-    for (uint32_t bits = touched; bits != 0; bits &= bits - 1) {
+void SceneAnimation::UpdateAwake(float layerTime) {
+    for (uint32_t bits = awake; bits != 0; bits &= bits - 1) {
         const auto type = static_cast<int32_t>(__builtin_ctz(bits));
+        const uint32_t bit = 1u << type;
         SceneSubAnimation& slot = *slots[size_t(type)];
         slot.ClearComplete();
         slot.Update(layerTime);
         // A control kind whose window turns out not to fit goes back to untouched.
         NoteTouched(type);
+        if (!(touched & bit) || slot.AtRest()) awake &= ~bit;
     }
 }
 
@@ -64,6 +71,7 @@ void SceneAnimation::SetPaused(bool paused) {
     for (int32_t type = 0; type < kSlotCount; ++type) {
         if (touched & (1u << type)) slots[type]->SetPaused(paused);
     }
+    WakeAll();
 }
 
 void SceneAnimation::SetVariableManager(SceneVariableManager* manager) {
@@ -114,6 +122,7 @@ void SceneAnimation::LoadState(const SceneAnimationState& state) {
         if (slots[type] && state.entries[type]) slots[type]->LoadState(*state.entries[type]);
         NoteTouched(type);
     }
+    WakeAll();
 }
 
 }  // namespace SceneTools

@@ -30,8 +30,12 @@ public:
     // kind the layer lacks is logged and skipped.
     void Change(const SceneAnimationDescription& description, float layerTime, float offset, float delay);
     // One layer update: every touched kind, in type-id order, loses its
-    // completion pulse and advances to the layer time.
-    void Update(float layerTime);
+    // completion pulse and advances to the layer time. A kind at rest (its
+    // AtRest) is left out until an instruction, a restored state or a pause
+    // reaches the layer: its step would change nothing.
+    void Update(float layerTime) {
+        if (awake != 0) UpdateAwake(layerTime);
+    }
     void SetPaused(bool paused);
     void SetVariableManager(SceneVariableManager* manager);
 
@@ -54,9 +58,18 @@ public:
     GameTools::DataKeeper* GetDataKeeper() const { return context.dataKeeper; }
     GameTools::Sprite2D* GetSprite() const { return context.sprite; }
 
+    // Whether a touched kind is still advanced each layer update (false for
+    // an untouched one or one at rest).
+    bool IsAwake(int32_t typeId) const {
+        return typeId >= 0 && typeId < kSlotCount && (awake & (1u << typeId)) != 0;
+    }
+
 private:
     // Keeps the slot's bit in `touched` in step with its flag.
     void NoteTouched(int32_t type);
+    // Every touched kind is advanced again from the next update.
+    void WakeAll() { awake = touched; }
+    void UpdateAwake(float layerTime);
 
     SceneSubAnimationContext context;
     std::array<std::unique_ptr<SceneSubAnimation>, kSlotCount> slots;
@@ -64,6 +77,10 @@ private:
     // frame updates hundreds of them, so Update reads this mask instead of
     // visiting every slot.
     uint32_t touched = 0;
+    // Bit n: slot n is touched and not at rest, so Update advances it. Most
+    // touched kinds (every layer's window kind, the labels, finished fades)
+    // are at rest in most frames.
+    uint32_t awake = 0;
     static_assert(kSlotCount <= static_cast<int32_t>(sizeof(touched) * 8), "a bit of the mask for every slot");
 };
 

@@ -14,6 +14,8 @@ SceneSubAnimation::~SceneSubAnimation() = default;
 
 void SceneSubAnimation::Update(float) { UpdateFlags(); }
 
+bool SceneSubAnimation::AtRest() const { return false; }
+
 void SceneSubAnimation::SetPaused(bool) {}
 
 bool SceneSubAnimation::IsPlaying() const { return playing; }

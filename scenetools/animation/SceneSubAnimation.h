@@ -25,6 +25,13 @@ public:
 
     // Base: the flag bookkeeping only.
     virtual void Update(float layerTime);
+    // Asked right after Update: true when a further Update, with only the
+    // layer's clock moved on, would change nothing (no flag, nothing drawn,
+    // nothing a script or a saved state reads). The layer then stops calling
+    // Update until an instruction, a restored state or a pause reaches the
+    // layer. Base: false, so a kind is advanced every frame unless it says
+    // otherwise.
+    virtual bool AtRest() const;
     // Base: nothing.
     virtual void SetPaused(bool paused);
     virtual bool IsPlaying() const;
@@ -71,6 +78,9 @@ protected:
     // Update's common start: a kind that stopped since the previous update
     // raises the completion pulse.
     void UpdateFlags();
+    // After an Update: UpdateFlags would change nothing more (no pulse up,
+    // none due).
+    bool FlagsSettled() const { return !complete && playing == wasPlaying; }
 
     GameTools::Sprite2D* sprite = nullptr;
     SceneLayer* layer = nullptr;

@@ -18,6 +18,11 @@ class SceneControlSubAnimation : public SceneSubAnimation {
 public:
     explicit SceneControlSubAnimation(const SceneSubAnimationContext& context);
 
+    // The window kind and the control kinds that keep the base Update set
+    // everything in Change: once the flags have settled, an update changes
+    // nothing.
+    bool AtRest() const override { return FlagsSettled(); }
+
     SceneLayerContainer* GetLayerContainer() const { return layerContainer; }
 
 protected:

@@ -22,6 +22,8 @@ public:
     explicit SceneTextLabelSubAnimation(const SceneSubAnimationContext& context);
 
     void Update(float layerTime) override;
+    // Its step places a turned label and reveals the typing every frame.
+    bool AtRest() const override { return false; }
     void Change(GameTools::XMLNode<char>* node, float layerTime, float offset, float delay) override;
     SceneSubAnimationState* CreateState(int32_t typeId) override;
     void SaveState(SceneSubAnimationState& state) override;

@@ -49,15 +49,25 @@ public:
         if (playing && layerTime - start >= duration) playing = false;
     }
 
+    // When `rests`, a stopped kind says so once its flags have settled.
+    bool AtRest() const override { return rests && FlagsSettled() && !playing; }
+
     int32_t type;
     std::vector<Node*> nodes;
     float duration = 0.0f;
     float start = 0.0f;
     int updates = 0;
+    bool rests = false;
 };
 
 SceneSubAnimation* MakeTimedKind(int32_t typeId, const SceneSubAnimationContext& context) {
     return new TimedKind(typeId, context);
+}
+
+SceneSubAnimation* MakeRestingKind(int32_t typeId, const SceneSubAnimationContext& context) {
+    auto* kind = new TimedKind(typeId, context);
+    kind->rests = true;
+    return kind;
 }
 
 class SceneAnimationTest : public ::testing::Test {
@@ -69,11 +79,12 @@ protected:
         trees.emplace_back(root);
         return root;
     }
-    std::unique_ptr<SceneAnimation> MakeLayer(Node* element = nullptr) {
+    std::unique_ptr<SceneAnimation> MakeLayer(Node* element = nullptr,
+                                              SceneSubAnimationFactory factory = MakeTimedKind) {
         SceneSubAnimationContext context;
         context.variableManager = &variables;
         context.element = element;
-        return std::make_unique<SceneAnimation>(context, MakeTimedKind);
+        return std::make_unique<SceneAnimation>(context, factory);
     }
     TimedKind* Slot(const SceneAnimation& animation, int32_t type) {
         return static_cast<TimedKind*>(animation.GetSubAnimation(type));
@@ -247,6 +258,57 @@ TEST_F(SceneAnimationTest, TheLayerStateHasOneEntryPerSlotWithTheFlags) {
     restored->Change(*container.FindAnimation("open"), layerTime, 0.0f, 0.0f);
     Frame(*restored);
     EXPECT_EQ(Slot(*restored, SubAnimationFade)->updates, 2);
+}
+
+// A kind at rest is left out of the layer's updates until an instruction, a
+// restored state or a pause reaches the layer; what the layer answers frame
+// by frame is the same as when every touched kind is advanced each frame
+// (the first layer, stepped here slot by slot).
+TEST_F(SceneAnimationTest, KindsAtRestAnswerAsIfAdvancedEveryFrame) {
+    SceneAnimationContainer container(Parse(kScene));
+    Node* element = Parse("<layer/>");
+    std::unique_ptr<SceneAnimation> layers[] = {MakeLayer(element), MakeLayer(element, MakeRestingKind)};
+    std::string answers[2];
+    std::unique_ptr<SceneAnimationState> saved;
+    for (int frame = 1; frame <= 60; ++frame) {
+        for (int i = 0; i < 2; ++i) {
+            SceneAnimation& layer = *layers[i];
+            if (frame == 2) layer.Change(*container.FindAnimation("open"), layerTime, 0.0f, 0.0f);
+            // The fade restarted long after it came to rest; the movement
+            // started over while still running.
+            if (frame == 20 || frame == 24) layer.Change(*container.FindAnimation("press"), layerTime, 0.0f, 0.0f);
+            if (frame == 22) layer.Change(*container.FindAnimation("open"), layerTime, 0.0f, 0.5f);
+            if (frame == 26 && i == 0) {
+                saved.reset(layer.CreateState());
+                layer.SaveState(*saved);
+            }
+            if (frame == 45) layer.LoadState(*saved);
+            if (frame == 50) layer.SetPaused(true);
+            for (int32_t type = 0; type <= SubAnimationWindow; ++type) {
+                answers[i] += layer.IsPlayingSubAnimation(type) ? 'p' : '.';
+                answers[i] += layer.IsSubAnimationComplete(type) ? 'c' : '.';
+            }
+            answers[i] += '\n';
+            if (i == 1) {
+                layer.Update(layerTime + 0.1f);
+                continue;
+            }
+            for (int32_t type = 0; type <= SubAnimationWindow; ++type) {
+                SceneSubAnimation& slot = *layer.GetSubAnimation(type);
+                if (slot.IsUntouched()) continue;
+                slot.ClearComplete();
+                slot.Update(layerTime + 0.1f);
+            }
+        }
+        layerTime += 0.1f;
+    }
+    EXPECT_EQ(answers[1], answers[0]);
+    int updates[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+        for (int32_t type = 0; type <= SubAnimationWindow; ++type) updates[i] += Slot(*layers[i], type)->updates;
+    EXPECT_LT(updates[1], updates[0] / 2);
+    // Every touched kind of the resting layer is at rest by the end.
+    for (int32_t type = 0; type <= SubAnimationWindow; ++type) EXPECT_FALSE(layers[1]->IsAwake(type)) << type;
 }
 
 // On a real scene, a layer built as a GUI control gets that control's kind
