@@ -58,6 +58,8 @@ void SceneFadeSubAnimation::Update(float layerTime) {
     if (sprite != nullptr && std::fabs(sprite->GetColor().a - alpha) > kTolerance) sprite->SetAlpha(alpha);
 }
 
+bool SceneFadeSubAnimation::AtRest() const { return FlagsSettled() && (!playing || paused); }
+
 void SceneFadeSubAnimation::SetPaused(bool value) { paused = value; }
 
 SceneSubAnimationState* SceneFadeSubAnimation::CreateState(int32_t typeId) {

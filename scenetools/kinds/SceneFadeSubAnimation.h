@@ -13,6 +13,8 @@ public:
     explicit SceneFadeSubAnimation(const SceneSubAnimationContext& context);
 
     void Update(float layerTime) override;
+    // Stopped or paused, its step writes nothing.
+    bool AtRest() const override;
     void SetPaused(bool paused) override;
     void Change(GameTools::XMLNode<char>* node, float layerTime, float offset, float delay) override;
     SceneSubAnimationState* CreateState(int32_t typeId) override;

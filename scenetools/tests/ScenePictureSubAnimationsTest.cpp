@@ -156,6 +156,41 @@ TEST_F(ScenePictureKindsTest, APausedFadeKeepsItsAlphaAndARestartGivesNoPulse) {
     EXPECT_NEAR(track.values[4].x, 0.5f, kNear);
 }
 
+// A finished or paused fade is left out of the layer's updates; a restart,
+// a resume or a restored state shows in the next frame.
+TEST_F(ScenePictureKindsTest, AFadeAtRestWakesForARestartAResumeOrARestoredState) {
+    Build("<pic/>", "<a><fade time='0.5' alpha='0 1'/></a>");
+    Play("a");
+    Frames(2);
+    std::unique_ptr<SceneAnimationState> midway(Layer().GetAnimation()->CreateState());
+    Layer().GetAnimation()->SaveState(*midway);
+    Frames(8);
+    EXPECT_FALSE(Layer().GetAnimation()->IsAwake(SubAnimationFade));
+    EXPECT_NEAR(Sprite().GetColor().a, 1.0f, kNear);
+
+    Play("a");
+    Frame();
+    EXPECT_NEAR(Sprite().GetColor().a, 0.2f, kNear);
+    Layer().GetAnimation()->SetPaused(true);
+    Frames(3);
+    EXPECT_FALSE(Layer().GetAnimation()->IsAwake(SubAnimationFade));
+    EXPECT_NEAR(Sprite().GetColor().a, 0.2f, kNear);
+    // Its clock went on while it was held.
+    Layer().GetAnimation()->SetPaused(false);
+    Frame();
+    EXPECT_NEAR(Sprite().GetColor().a, 1.0f, kNear);
+    Frames(4);
+
+    // The state saved while it ran plays on (to its end, long past) and
+    // puts the alpha something else changed meanwhile right.
+    Sprite().SetAlpha(0.0f);
+    Frame();
+    EXPECT_NEAR(Sprite().GetColor().a, 0.0f, kNear);
+    Layer().GetAnimation()->LoadState(*midway);
+    Frame();
+    EXPECT_NEAR(Sprite().GetColor().a, 1.0f, kNear);
+}
+
 TEST_F(ScenePictureKindsTest, MovementsWalkTheirPathAtTheirSpeed) {
     const char* path = "<points><p>0 0</p><p>10 0</p><p>10 10</p></points>";
     const auto move = [&](const char* attributes) {
