@@ -54,6 +54,11 @@ void SceneAnimation::Change(const SceneAnimationDescription& description, float 
 }
 
 void SceneAnimation::UpdateAwake(float layerTime) {
+    // The label kinds clear the window's own-transform flag that the model
+    // kind sets as it places the window: a label rests only while the model
+    // kind (which never rests) is untouched.
+    constexpr uint32_t kLabels = (1u << SubAnimationTextLabel) | (1u << SubAnimationEditBox);
+    constexpr uint32_t kModel = 1u << SubAnimationModel;
     for (uint32_t bits = awake; bits != 0; bits &= bits - 1) {
         const auto type = static_cast<int32_t>(__builtin_ctz(bits));
         const uint32_t bit = 1u << type;
@@ -62,7 +67,7 @@ void SceneAnimation::UpdateAwake(float layerTime) {
         slot.Update(layerTime);
         // A control kind whose window turns out not to fit goes back to untouched.
         NoteTouched(type);
-        if (!(touched & bit) || slot.AtRest()) awake &= ~bit;
+        if (!(touched & bit) || (slot.AtRest() && !((bit & kLabels) && (awake & kModel)))) awake &= ~bit;
     }
 }
 

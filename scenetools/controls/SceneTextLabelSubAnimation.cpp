@@ -159,6 +159,10 @@ void SceneTextLabelSubAnimation::Update(float layerTime) {
     if (typingTime > 0.0f) RevealTyping(*label);
 }
 
+bool SceneTextLabelSubAnimation::AtRest() const {
+    return FlagsSettled() && (Label() == nullptr || (!(typingTime > 0.0f) && std::fabs(angle) <= kTolerance));
+}
+
 SceneSubAnimationState* SceneTextLabelSubAnimation::CreateState(int32_t typeId) {
     return new SceneTextLabelSubAnimationState(uint32_t(typeId));
 }

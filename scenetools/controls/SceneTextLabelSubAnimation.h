@@ -22,8 +22,9 @@ public:
     explicit SceneTextLabelSubAnimation(const SceneSubAnimationContext& context);
 
     void Update(float layerTime) override;
-    // Its step places a turned label and reveals the typing every frame.
-    bool AtRest() const override { return false; }
+    // Unturned and without a typing reveal, its step only keeps the label's
+    // own transform off, which nothing but the model kind turns on.
+    bool AtRest() const override;
     void Change(GameTools::XMLNode<char>* node, float layerTime, float offset, float delay) override;
     SceneSubAnimationState* CreateState(int32_t typeId) override;
     void SaveState(SceneSubAnimationState& state) override;

@@ -273,6 +273,34 @@ TEST_F(SceneControlKindsTest, LabelsTurnAboutTheirCentreBeyondATinyAngle) {
     EXPECT_NEAR(corner.y, 0.0f, kNear);
 }
 
+// An unturned label without a typing reveal rests; a new instruction shows
+// in the next frame, and a label on a layer whose model kind places the
+// window keeps clearing the transform the model sets.
+TEST_F(SceneControlKindsTest, ALabelAtRestWakesForAnInstructionAndStaysAwakeBesideAModel) {
+    AddArmModel();
+    AddFont();
+    Build("<lab type='text_label' size='200 20' font='f' text=\"'AB'\"/>",
+          "<turn><text_label angle='1.5707964'/></turn><flat><text_label angle='0' text=\"'CD'\"/></flat>"
+          "<arm><model model='arm' frames='0 1' speed='1' loop='1'/></arm>");
+    const SceneAnimation& animation = *Layer("lab").GetAnimation();
+    Frames(2);
+    EXPECT_FALSE(animation.IsAwake(SubAnimationTextLabel));
+    Play("turn", "lab");
+    Frame();
+    EXPECT_TRUE(Label().customTransform);
+    Play("flat", "lab");
+    EXPECT_EQ(Label().GetText(), L"CD");
+    Frames(2);
+    EXPECT_FALSE(Label().customTransform);
+    EXPECT_FALSE(animation.IsAwake(SubAnimationTextLabel));
+
+    Play("arm", "lab");
+    for (int frame = 1; frame <= 4; ++frame) {
+        Frame();
+        EXPECT_FALSE(Label().customTransform) << frame;
+    }
+}
+
 TEST_F(SceneControlKindsTest, LabelLayoutSettingsReachTheLabel) {
     AddFont();
     Build("<lab type='text_label' size='40 20'/>",

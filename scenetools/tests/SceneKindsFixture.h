@@ -6,6 +6,9 @@
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/math/Random.h"
+#include "engine/graphics/AnimationControl.h"
+#include "engine/graphics/Model.h"
+#include "engine/graphics/Skeleton.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
@@ -65,6 +68,16 @@ protected:
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Frame();
+    }
+
+    // Model "arm": one bone moving 10 units to the right over two frames.
+    void AddArmModel() {
+        auto* arm = new Kestrix::Model();
+        arm->flags = Kestrix::Model::Skinned;
+        arm->animationControl = std::make_unique<Kestrix::AnimationControl>(2);
+        arm->skeleton = std::make_unique<Kestrix::Skeleton>(1);
+        arm->boneKeyframes = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 10, 0, 0, 0, 0, 0, 1, 1, 1, 1};
+        world.keeper->AddModel("arm", arm);
     }
 
     // The next value of the engine's shared generator, computed apart.

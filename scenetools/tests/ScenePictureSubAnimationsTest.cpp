@@ -274,13 +274,7 @@ TEST_F(ScenePictureKindsTest, ModelRangesRunTheirCountedLoopsAndThenComplete) {
 }
 
 TEST_F(ScenePictureKindsTest, ASkinnedModelPlacesTheLayersWindowThroughItsRootBone) {
-    // One bone moving 10 units to the right over two frames.
-    auto* arm = new Kestrix::Model();
-    arm->flags = Kestrix::Model::Skinned;
-    arm->animationControl = std::make_unique<Kestrix::AnimationControl>(2);
-    arm->skeleton = std::make_unique<Kestrix::Skeleton>(1);
-    arm->boneKeyframes = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 10, 0, 0, 0, 0, 0, 1, 1, 1, 1};
-    world.keeper->AddModel("arm", arm);
+    AddArmModel();
     Build("<pic position='4 4' size='8 8'/>", "<a><model model='arm' frames='0 1' speed='1'/></a><b><model model=''/></b>");
     Play("a");
     EXPECT_TRUE(Window().customTransform);
