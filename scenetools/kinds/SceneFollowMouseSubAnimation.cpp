@@ -86,6 +86,10 @@ void SceneFollowMouseSubAnimation::Update(float layerTime) {
     }
 }
 
+bool SceneFollowMouseSubAnimation::AtRest() const {
+    return FlagsSettled() && dragState != DragPicked && dragState != DragDropping;
+}
+
 SceneSubAnimationState* SceneFollowMouseSubAnimation::CreateState(int32_t typeId) {
     (void)typeId;
     return new SceneFollowMouseSubAnimationState();

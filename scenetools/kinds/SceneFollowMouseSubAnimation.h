@@ -25,6 +25,9 @@ public:
     explicit SceneFollowMouseSubAnimation(const SceneSubAnimationContext& context);
 
     void Update(float layerTime) override;
+    // Idle or put down, its step moves nothing; picked up it follows the
+    // cursor and dropped it glides, every frame.
+    bool AtRest() const override;
     void Change(GameTools::XMLNode<char>* node, float layerTime, float offset, float delay) override;
     SceneSubAnimationState* CreateState(int32_t typeId) override;
     void SaveState(SceneSubAnimationState& state) override;

@@ -412,6 +412,34 @@ TEST_F(ScenePictureKindsTest, APickedPictureFollowsTheCursorAndADroppedOneGlides
     EXPECT_EQ(Window("box/pic").GetParent(), home);
 }
 
+// Put down, it rests; picked up again, or given back a picked state, it
+// follows the cursor from the next frame.
+TEST_F(ScenePictureKindsTest, APutPictureRestsUntilPickedAgain) {
+    Build("<pic position='2 3' size='4 4'/>",
+          "<pick><follow_mouse state='pick'/></pick><put><follow_mouse state='put'/></put>");
+    const SceneAnimation& animation = *Layer().GetAnimation();
+    Play("pick");
+    Frame();
+    std::unique_ptr<SceneAnimationState> picked(animation.CreateState());
+    animation.SaveState(*picked);
+    Play("put");
+    Frames(2);
+    EXPECT_FALSE(animation.IsAwake(SubAnimationFollowMouse));
+    for (const bool restored : {false, true}) {
+        SCOPED_TRACE(restored);
+        Play("put");
+        Frames(2);
+        world.Cursor(restored ? 60.0f : 40.0f, 30.0f);
+        if (restored)
+            Layer().GetAnimation()->LoadState(*picked);
+        else
+            Play("pick");
+        Frame();
+        EXPECT_NEAR(Sprite().GetPosition().x, (restored ? 60.0f : 40.0f) - 2.0f, kNear);
+        EXPECT_NEAR(Sprite().GetPosition().y, 28.0f, kNear);
+    }
+}
+
 // Each kind saved mid-way and restored into a fresh scene of the same file
 // goes on from where it was.
 TEST_F(ScenePictureKindsTest, EveryKindGoesOnFromItsSavedState) {
