@@ -629,6 +629,10 @@ void OpenGLDevice::InvalidateSentState() {
     activeUnit_ = clientUnit_ = 0xFFFFFFFFu;
     colorMaterial_ = -1;
     clientArraysKnown_ = 0;
+    arrayBuffer_ = indexBuffer_ = kUnknownBuffer;
+    arrayPlace_ = ArrayPlace();
+    pointersSet_ = 0;
+    whiteColor_ = false;
     materialKnown_ = false;
     projectionDirty_ = modelViewDirty_ = lightsDirty_ = true;
     for (size_t i = 0; i < renderStates_.size(); ++i)
@@ -1139,6 +1143,8 @@ bool OpenGLDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
         lastError_ = "DrawIndexedPrimitiveUP: nothing to draw";
         return false;
     }
+    if (gl.bindBuffer)
+        BindDrawBuffers(0, 0);
     DrawElements(type, minIndex, vertexCount, primitiveCount, reinterpret_cast<uintptr_t>(indices), indexFormat,
                  reinterpret_cast<uintptr_t>(vertices), stride);
     return CheckGL("DrawIndexedPrimitiveUP");
@@ -1162,8 +1168,7 @@ bool OpenGLDevice::DrawKeptIndexed(uint32_t slot, bool changed, PrimitiveType ty
                                                                     : static_cast<size_t>(primitiveCount) * 3;
     const size_t indexBytes = indexCount * (indexFormat == IndexFormat::Index32 ? 4 : 2);
     const size_t vertexBytes = (static_cast<size_t>(minIndex) + vertexCount) * stride;
-    gl.bindBuffer(GL_ARRAY_BUFFER, kept.vertexBuffer);
-    gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, kept.indexBuffer);
+    BindDrawBuffers(kept.vertexBuffer, kept.indexBuffer);
     if (changed || !kept.filled || kept.vertexBytes != vertexBytes || kept.indexBytes != indexBytes) {
         gl.bufferData(GL_ARRAY_BUFFER, static_cast<std::ptrdiff_t>(vertexBytes), vertices, GL_DYNAMIC_DRAW);
         gl.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<std::ptrdiff_t>(indexBytes), indices, GL_DYNAMIC_DRAW);
@@ -1171,9 +1176,6 @@ bool OpenGLDevice::DrawKeptIndexed(uint32_t slot, bool changed, PrimitiveType ty
         kept.indexBytes = indexBytes;
     }
     DrawElements(type, minIndex, vertexCount, primitiveCount, 0, indexFormat, 0, stride);
-    // Every other draw reads client memory.
-    gl.bindBuffer(GL_ARRAY_BUFFER, 0);
-    gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     kept.filled = CheckGL("DrawKeptIndexed");
     return kept.filled;
 }
@@ -1186,41 +1188,8 @@ void OpenGLDevice::DrawElements(PrimitiveType type, uint32_t minIndex, uint32_t 
     ApplyLightingColor(hasColor);
     ApplyStages();
 
-    auto at = [vertices](uintptr_t offset) { return reinterpret_cast<const void*>(vertices + offset); };
-    GLsizei glStride = static_cast<GLsizei>(stride);
-    EnableClientArray(GL_VERTEX_ARRAY, true);
-    glVertexPointer(3, GL_FLOAT, glStride, at(0));
-    // Only lighting reads normals; unlit draws leave them unfetched.
     const bool lit = renderStates_[static_cast<size_t>(RenderState::Lighting)] != 0;
-    EnableClientArray(GL_NORMAL_ARRAY, lit);
-    if (lit)
-        glNormalPointer(GL_FLOAT, glStride, at(12));
-    const void* uv = at(hasColor ? 28 : 24);
-    EnableClientArray(GL_COLOR_ARRAY, hasColor);
-    if (hasColor) {
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, at(24));
-    } else {
-        // A vertex without colour counts as opaque white.
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    }
-
-    // Every stage in use reads coordinate set 0; the other units read no
-    // array, so none of them can reach memory of an earlier draw.
-    for (uint32_t i = 0; i < sentUnits_.size(); ++i) {
-        SentUnit& sent = sentUnits_[i];
-        bool wanted = i < enabledUnits_;
-        if (wanted) {
-            SelectClientUnit(i);
-            if (!sent.texCoordArray)
-                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, glStride, uv);
-        } else if (sent.texCoordArray) {
-            SelectClientUnit(i);
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        }
-        sent.texCoordArray = wanted;
-    }
-    SelectClientUnit(0);
+    PointArrays(vertices, stride, hasColor, lit);
 
     GLsizei count = static_cast<GLsizei>(type == PrimitiveType::TriangleStrip ? primitiveCount + 2
                                                                                : primitiveCount * 3);
@@ -1229,6 +1198,84 @@ void OpenGLDevice::DrawElements(PrimitiveType type, uint32_t minIndex, uint32_t 
                          minIndex + vertexCount - 1, count,
                          indexFormat == IndexFormat::Index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                          reinterpret_cast<const void*>(indices));
+}
+
+void OpenGLDevice::BindDrawBuffers(uint32_t vertexBuffer, uint32_t indexBuffer) {
+    if (arrayBuffer_ != vertexBuffer) {
+        gl.bindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        arrayBuffer_ = vertexBuffer;
+    }
+    if (indexBuffer_ != indexBuffer) {
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        indexBuffer_ = indexBuffer;
+    }
+}
+
+void OpenGLDevice::PointArrays(uintptr_t vertices, uint32_t stride, bool hasColor, bool lit) {
+    // A pointer holds the buffer bound when it was set, so a draw from the
+    // same place (a held draw's copy, a kept buffer drawn again) reuses them.
+    ArrayPlace place;
+    place.buffer = gl.bindBuffer ? arrayBuffer_ : 0;
+    place.vertices = vertices;
+    place.stride = stride;
+    place.hasColor = hasColor;
+    if (!(place == arrayPlace_) || place.buffer == kUnknownBuffer) {
+        arrayPlace_ = place;
+        pointersSet_ = 0;
+        for (SentUnit& sent : sentUnits_)
+            sent.texCoordPointer = false;
+    }
+    constexpr uint32_t kVertexPointer = 1u, kNormalPointer = 2u, kColorPointer = 4u;
+    auto at = [vertices](uintptr_t offset) { return reinterpret_cast<const void*>(vertices + offset); };
+    GLsizei glStride = static_cast<GLsizei>(stride);
+    EnableClientArray(GL_VERTEX_ARRAY, true);
+    if (!(pointersSet_ & kVertexPointer)) {
+        glVertexPointer(3, GL_FLOAT, glStride, at(0));
+        pointersSet_ |= kVertexPointer;
+    }
+    // Only lighting reads normals; unlit draws leave them unfetched.
+    EnableClientArray(GL_NORMAL_ARRAY, lit);
+    if (lit && !(pointersSet_ & kNormalPointer)) {
+        glNormalPointer(GL_FLOAT, glStride, at(12));
+        pointersSet_ |= kNormalPointer;
+    }
+    const void* uv = at(hasColor ? 28 : 24);
+    EnableClientArray(GL_COLOR_ARRAY, hasColor);
+    if (hasColor) {
+        if (!(pointersSet_ & kColorPointer)) {
+            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, at(24));
+            pointersSet_ |= kColorPointer;
+        }
+        // Drawing from a colour array leaves the current colour undefined.
+        whiteColor_ = false;
+    } else if (!whiteColor_) {
+        // A vertex without colour counts as opaque white.
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        whiteColor_ = true;
+    }
+
+    // Every stage in use reads coordinate set 0; the other units read no
+    // array, so none of them can reach memory of an earlier draw.
+    for (uint32_t i = 0; i < sentUnits_.size(); ++i) {
+        SentUnit& sent = sentUnits_[i];
+        bool wanted = i < enabledUnits_;
+        if (wanted) {
+            if (!sent.texCoordArray) {
+                SelectClientUnit(i);
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            }
+            if (!sent.texCoordPointer) {
+                SelectClientUnit(i);
+                glTexCoordPointer(2, GL_FLOAT, glStride, uv);
+                sent.texCoordPointer = true;
+            }
+        } else if (sent.texCoordArray) {
+            SelectClientUnit(i);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+        sent.texCoordArray = wanted;
+    }
+    SelectClientUnit(0);
 }
 
 std::unique_ptr<GraphicsTexture> OpenGLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels,

@@ -103,6 +103,8 @@ private:
         bool known = false;
         bool enabled = false;
         bool texCoordArray = false;
+        // The unit's coordinate pointer is the one the arrays last set up.
+        bool texCoordPointer = false;
         Environment environment;
         float textureMatrix[16];
     };
@@ -133,6 +135,12 @@ private:
     void SelectClientUnit(uint32_t unit);
     void EnableUnit(uint32_t unit, bool enable);
     void EnableClientArray(uint32_t array, bool enable);
+    // Binds the buffers a draw reads (0: client memory), unless bound already.
+    void BindDrawBuffers(uint32_t vertexBuffer, uint32_t indexBuffer);
+    // Points the arrays at vertices laid out `stride` bytes apart from
+    // `vertices` in the bound vertex buffer (or client memory); pointers
+    // that already say so are not sent again.
+    void PointArrays(uintptr_t vertices, uint32_t stride, bool hasColor, bool lit);
     // Points the arrays at vertices and draws: `vertices` and `indices` are
     // addresses in client memory, or offsets into the bound buffers.
     void DrawElements(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount, uint32_t primitiveCount,
@@ -205,6 +213,27 @@ private:
     int32_t colorMaterial_ = -1;  // -1 unknown, 0 off, else the material face mode
     uint32_t clientArrays_ = 0;       // bits: vertex, normal, colour arrays enabled
     uint32_t clientArraysKnown_ = 0;  // the same bits: the state is known
+    // The buffers bound for drawing (kUnknownBuffer: not known).
+    static constexpr uint32_t kUnknownBuffer = 0xFFFFFFFFu;
+    uint32_t arrayBuffer_ = kUnknownBuffer;
+    uint32_t indexBuffer_ = kUnknownBuffer;
+    // Where the arrays' pointers lead: the buffer they were set in, the
+    // vertices' address in it and their layout. `pointersSet_` has the bits
+    // of the vertex, normal and colour pointers set up for that place.
+    struct ArrayPlace {
+        uint32_t buffer = kUnknownBuffer;
+        uintptr_t vertices = 0;
+        uint32_t stride = 0;
+        bool hasColor = false;
+        bool operator==(const ArrayPlace& o) const {
+            return buffer == o.buffer && vertices == o.vertices && stride == o.stride && hasColor == o.hasColor;
+        }
+    };
+    ArrayPlace arrayPlace_;
+    uint32_t pointersSet_ = 0;
+    // The current colour is opaque white (a draw with a colour array
+    // leaves it undefined).
+    bool whiteColor_ = false;
     bool materialKnown_ = false;
     MaterialRecord material_;
 };

@@ -510,6 +510,66 @@ TEST_F(OpenGLDeviceTest, StatesSentOnceHoldAcrossAResetAndOtherTexturesUploads) 
     EXPECT_TRUE(TestSupport::SamePicture(first, frame()));
 }
 
+TEST_F(OpenGLDeviceTest, DrawsFromOnePlaceInMemoryOrAKeptBufferEachSeeTheirOwnVertices) {
+    // Every client draw comes from the same bytes, rewritten between draws
+    // and read in either layout, with kept draws from buffers in between;
+    // a draw without vertex colours follows coloured ones.
+    auto white = MakeTexture(1, 1, {0xFFFFFFFFu});
+    device->SetTexture(0, white.get());
+    alignas(16) uint8_t place[4 * sizeof(Vertex36)];
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    const auto coloured = [&](float x0, float x1, uint32_t color) {
+        device->SetVertexFormat(VertexFormat::PositionNormalColorTex);
+        const Vertex36 quad[4] = {{x0, 0, 0, 0, 0, 1, color, 0, 0}, {x1, 0, 0, 0, 0, 1, color, 1, 0},
+                                  {x1, 32, 0, 0, 0, 1, color, 1, 1}, {x0, 32, 0, 0, 0, 1, color, 0, 1}};
+        std::memcpy(place, quad, sizeof(quad));
+    };
+    const auto plain = [&](float x0, float x1) {
+        device->SetVertexFormat(VertexFormat::PositionNormalTex);
+        const float quad[4][8] = {{x0, 0, 0, 0, 0, 1, 0, 0}, {x1, 0, 0, 0, 0, 1, 1, 0},
+                                  {x1, 32, 0, 0, 0, 1, 1, 1}, {x0, 32, 0, 0, 0, 1, 0, 1}};
+        std::memcpy(place, quad, sizeof(quad));
+    };
+    const auto drawPlace = [&](uint32_t stride) {
+        ASSERT_TRUE(device->DrawIndexedPrimitiveUP(PrimitiveType::TriangleList, 0, 4, 2, indices,
+                                                   IndexFormat::Index16, place, stride))
+            << device->LastError();
+    };
+    const auto drawKept = [&](uint32_t slot, bool changed) {
+        ASSERT_TRUE(device->DrawKeptIndexed(slot, changed, PrimitiveType::TriangleList, 0, 4, 2, indices,
+                                            IndexFormat::Index16, place, sizeof(Vertex36)))
+            << device->LastError();
+    };
+    const Rgb red{0xFF, 0, 0}, green{0, 0xFF, 0}, blue{0, 0, 0xFF}, whiteRgb{0xFF, 0xFF, 0xFF};
+
+    device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
+    coloured(0, 16, 0xFFFF0000u);
+    drawKept(0, true);
+    coloured(16, 32, 0xFF00FF00u);
+    drawPlace(sizeof(Vertex36));
+    plain(32, 48);
+    drawPlace(32);
+    coloured(48, 64, 0xFF0000FFu);
+    drawKept(1, true);
+    Picture pixels = Read();
+    for (const auto& [x, colour] : {std::pair<uint32_t, Rgb>{8, red}, {24, green}, {40, whiteRgb}, {56, blue}})
+        EXPECT_TRUE(MatchesPixel(pixels, x, 16, colour)) << "first frame, x " << x;
+
+    // The kept draws again, unchanged, around client draws in the other
+    // layout: the buffers hold their quads whatever the client bytes say.
+    device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
+    plain(16, 32);
+    drawPlace(32);
+    device->SetVertexFormat(VertexFormat::PositionNormalColorTex);
+    drawKept(1, false);
+    coloured(32, 48, 0xFF00FF00u);
+    drawPlace(sizeof(Vertex36));
+    drawKept(0, false);
+    pixels = Read();
+    for (const auto& [x, colour] : {std::pair<uint32_t, Rgb>{8, red}, {24, whiteRgb}, {40, green}, {56, blue}})
+        EXPECT_TRUE(MatchesPixel(pixels, x, 16, colour)) << "second frame, x " << x;
+}
+
 TEST_F(OpenGLDeviceTest, APictureSmallerThanItsWindowIsShownScaledToFitWithBlackBars) {
     // A full-screen window over a display of another size: the game draws at
     // its own 4:3 size and sees only that picture; Present scales it into
