@@ -99,8 +99,12 @@ def draw_board(host_at):
         x, y = place_centre(host_at, place)
         return (x - origin[0], BOARD_SIZE - (y - origin[1]))
 
+    # Pale paths edged in dark, so that each reads against the earth and a
+    # player can tell which places one joins.
     for a, b in EDGES:
-        draw.line(pixel(a) + pixel(b), fill=(150, 130, 100, 255), width=6)
+        draw.line(pixel(a) + pixel(b), fill=(45, 32, 20, 255), width=12)
+    for a, b in EDGES:
+        draw.line(pixel(a) + pixel(b), fill=(238, 218, 160, 255), width=6)
     for place in range(len(NAMES)):
         x, y = pixel(place)
         draw.ellipse((x - 18, y - 18, x + 18, y + 18), fill=(96, 84, 70, 255), outline=(180, 160, 120, 255), width=2)
