@@ -306,19 +306,22 @@ bool GUIWindow::PrepareRender() {
             model->ClearFlags(Model::Visible);
         lastAppliedAlpha = effectiveAlpha;
     }
-    if (model && model->HasFlags(Model::Visible)) {
-        model->ResetTransform();
-        if (customTransform) {
-            model->ApplyTransform(customMatrix);
-        } else {
-            const Vector2 a = GetAbsolutePosition();
-            Matrix4 placement = Matrix4::Translation(Vector3(a.x, a.y, 0.0f));
-            placement[0] = size.x;
-            placement[5] = size.y;
-            model->ApplyTransform(placement);
-        }
-    }
+    if (model && model->HasFlags(Model::Visible)) PlaceModel();
     return true;
+}
+
+void GUIWindow::PlaceModel() {
+    if (!model) return;
+    model->ResetTransform();
+    if (customTransform) {
+        model->ApplyTransform(customMatrix);
+    } else {
+        const Vector2 a = GetAbsolutePosition();
+        Matrix4 placement = Matrix4::Translation(Vector3(a.x, a.y, 0.0f));
+        placement[0] = size.x;
+        placement[5] = size.y;
+        model->ApplyTransform(placement);
+    }
 }
 
 void GUIWindow::SetColor(const Color& color) {

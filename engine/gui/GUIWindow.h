@@ -45,6 +45,8 @@ public:
     virtual bool TestHover(const Vector2& point, bool mouseDown, bool mousePressed);
     // Moves the state into the model; false when not effectively visible.
     virtual bool PrepareRender();
+    // Puts the model, and so its box, where the window stands now.
+    void PlaceModel();
     virtual void SetPosition(const Vector2& newPosition);
     virtual void SetSize(const Vector2& newSize);
     virtual void SetDepth(int32_t newDepth);

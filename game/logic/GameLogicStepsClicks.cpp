@@ -226,6 +226,10 @@ void GameLogicSteps::HandleItemClick(LevelContext& level, Inventory& bar) {
     bool found = false;
     bool misused = false;
     if (!level.frame.hovered.alwaysAllowClicks) {
+        // The item in hand is moved to the pointer by the bar's update, later
+        // in the frame, and drawn there after it: a press made as the pointer
+        // arrives would test the spot it left a frame ago.
+        held->GetView().CatchUpWithCursor();
         const auto& zones = level.places.GetDropZones();
         // The zone set up last lies on top.
         for (auto zone = zones.rbegin(); zone != zones.rend() && !found && comment.empty(); ++zone) {

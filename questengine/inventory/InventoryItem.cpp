@@ -148,6 +148,12 @@ void InventoryItem::FollowCursor(Kestrix::GUIWindow* parent) {
     motion = FollowingCursor;
 }
 
+void InventoryItem::CatchUpWithCursor() {
+    if (motion != FollowingCursor) return;
+    SetPosition(CursorPosition());
+    if (Kestrix::GUIWindow* window = GetWindow()) window->PlaceModel();
+}
+
 void InventoryItem::PlayModelSequence(int32_t sequence, int32_t kind) {
     playing = kind;
     motion = Still;

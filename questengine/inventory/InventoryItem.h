@@ -51,6 +51,9 @@ public:
     void FlyTo(Kestrix::GUIWindow* parent, const Kestrix::Vector2& from, const Kestrix::Vector2& via,
                const Kestrix::Vector2& to);
     void FollowCursor(Kestrix::GUIWindow* parent);
+    // A picture following the cursor is brought to it now, its box too,
+    // rather than at the next update and drawing.
+    void CatchUpWithCursor();
     void PlayOpenAnimation();
     void PlayCloseAnimation();
     // Remembers the cursor, which goes back there when the animation is over.

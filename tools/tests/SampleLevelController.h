@@ -180,6 +180,15 @@ protected:
         ClickAt(at);
         return CloseGiveItemPopUp(level) ? &Probe(level).Bar() : nullptr;
     }
+    // The welcomed porch with its oil can in the bar and the door's close-up
+    // open: the door's hinge, or none.
+    SceneTools::SceneLayer* HingeWithOilInBar(TheGame::GameLogic*& level) {
+        level = EnterWelcomedPorch();
+        if (!level || !PickUpOilCan(*level)) return nullptr;
+        profile->GetCurrentVariables().SetVar("_open_subscreen", "jx_porch_sub_door");
+        for (int frame = 0; frame < 20; ++frame) Frame();
+        return Probe(*level).CloseUps().FindSubscreen("jx_porch_sub_door")->GetScene()->GetLayer("hinge");
+    }
     // The give-item pop-up closed, by its close button when it stays, and
     // the item's copies landed in the bar; false when it stayed open.
     bool CloseGiveItemPopUp(TheGame::GameLogic& level) {

@@ -452,17 +452,12 @@ TEST_F(SampleLevelController, ThingsThatTakeNoPartSaySomethingWhenClicked) {
 // shut) says itself that it turns freely, the dome adds no step of the
 // telescope after it, and the first click on the winch says the same.
 TEST_F(SampleLevelController, TheWinchOiledAfterItsCablesAnswersForItselfFirst) {
-    TheGame::GameLogic* level = EnterWelcomedPorch();
-    ASSERT_NE(level, nullptr);
-    ASSERT_NE(PickUpOilCan(*level), nullptr);
-    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    TheGame::GameLogic* level = nullptr;
     // The hinge oiled first, as the story goes: the winch takes the last oil.
-    chapter.SetVar("_open_subscreen", "jx_porch_sub_door");
-    for (int frame = 0; frame < 20; ++frame) Frame();
-    ASSERT_TRUE(TakeFromBar(*level, Probe(*level).Bar(), "oil_can"));
-    SceneTools::SceneLayer* hinge =
-        Probe(*level).CloseUps().FindSubscreen("jx_porch_sub_door")->GetScene()->GetLayer("hinge");
+    SceneTools::SceneLayer* hinge = HingeWithOilInBar(level);
     ASSERT_NE(hinge, nullptr);
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    ASSERT_TRUE(TakeFromBar(*level, Probe(*level).Bar(), "oil_can"));
     PersonClick(Spot(*hinge, {0.5f, 0.5f}), 60);
     ASSERT_EQ(chapter.GetVar("hinge_oiled"), "1");
     Leave();
@@ -502,6 +497,40 @@ TEST_F(SampleLevelController, TheWinchOiledAfterItsCablesAnswersForItselfFirst) 
     PersonClick(at, 3);
     EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), free);
     Leave();
+}
+
+// The oil can taken from the bar and let go on the door's hinge at once, as
+// a quick player does: pressed on its slot, carried across in a few frames
+// and pressed again on the hinge as the pointer arrives, with no rest, it
+// oils the hinge as surely as after a pause. (The bar reads a press on a
+// slot in the frame after it, so two frames is the quickest carry.)
+TEST_F(SampleLevelController, AnItemTakenAndLetGoOnItsPlaceAtOnceIsUsed) {
+    for (const int carried : {2, 3, 40}) {
+        SCOPED_TRACE("carried over " + std::to_string(carried) + " frames");
+        profile = TheGame::GameProfile(profiles.CreateProfile(L"quick" + std::to_wstring(carried)));
+        ASSERT_NE(profile, nullptr);
+        profiles.currentProfile = profile;
+        TheGame::GameLogic* level = nullptr;
+        SceneTools::SceneLayer* hinge = HingeWithOilInBar(level);
+        ASSERT_NE(hinge, nullptr);
+        // The bar risen under the mouse.
+        world.Cursor(300.0f, 10.0f);
+        for (int frame = 0; frame < 30; ++frame) Frame();
+        const Kestrix::GUIWindow* slot = Probe(*level).Bar().FindSlot("oil_can")->GetWindow();
+        const Kestrix::Vector2 from = slot->GetAbsolutePosition() + slot->GetSize() * 0.5f;
+        const Kestrix::Vector2 to = Spot(*hinge, {0.5f, 0.5f});
+        world.Cursor(from.x, from.y);
+        Frame();
+        ClickAt(from);
+        for (int frame = 1; frame < carried; ++frame) {
+            const float share = float(frame) / float(carried);
+            world.Cursor(from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share);
+            Frame();
+        }
+        PersonClick(to, 60, false);
+        EXPECT_EQ(profile->GetCurrentVariables().GetVar("hinge_oiled"), "1");
+        Leave();
+    }
 }
 
 // The HUD's star button opens the star collection on its page, the stars
