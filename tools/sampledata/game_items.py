@@ -105,12 +105,44 @@ COMMENT_TEXTS = {
                                                                  "look closer at the gate to fit it there.",
     "gameplay/comments/item_misuse/watering_can/open_pipes/c1": "The can is filled already: it is for the flower "
                                                                 "bed, once the seeds are in.",
+    # The lens path's board waits for the telescope, not for its parts.
+    "gameplay/comments/item_misuse/lens/lens_path_board/c1": "Not on the board: the lens fits the telescope's wide "
+                                                             "brass ring, and the path lights once the telescope "
+                                                             "holds it and its eyepiece.",
+    "gameplay/comments/item_misuse/eyepiece/lens_path_board/c1": "Not on the board: the eyepiece fits the "
+                                                                 "telescope's small ring, and the path lights once "
+                                                                 "the telescope holds it and its lens.",
     "gameplay/comments/item_misuse/oil_can/hatch_shut/c1": "The hatch is bolted, not rusted: oil will not open it.",
     "gameplay/comments/inventory_item_partially_collected": "Some of the tokens are still missing.",
     "gameplay/comments/rapid_clicks/c1": "Slowly, the stars are not going anywhere.",
     "gameplay/comments/rapid_clicks/c2": "Look before you click.",
     "gameplay/comments/rapid_clicks/c3": "Gently: a careful eye finds more than a quick hand.",
 }
+
+
+# What each item is for, said when it is let go on a place's floor or on the
+# dimmed room and frame around a close-up: the whole screen answers an
+# item, and where nothing nearer has words of its own, it says where the
+# item goes.
+ITEM_PURPOSES = {
+    "oil_can": "The oil is for something rusted stiff: a hinge, a winch.",
+    "letter": "The sealed letter is for Orrin, on the porch.",
+    "weather_tokens": "The weather tokens go in the dish below the dome's weather seal.",
+    "lens": "The lens fits the wide brass ring at the raised end of the dome's telescope.",
+    "chart_pieces": "The chart pieces go in the frame on the loft's writing desk.",
+    "star_chart": "The star chart goes on the chart table beside the dome's telescope.",
+    "lock_part_a": "The lock bolt belongs in the lock of the loft's tool cabinet.",
+    "lock_part_b": "The lock cylinder belongs in the lock of the loft's tool cabinet.",
+    "eyepiece": "The eyepiece fits the small ring at the low end of the dome's telescope.",
+    "moon_seeds": "The moon seeds are for the flower bed by the pond, once the pond is full.",
+    "sluice_wheel": "The wheel goes on the axle behind the sluice gate.",
+    "watering_can": "The can is for the flower bed by the pond, once the seeds are in.",
+}
+# The layers under everything else: a place's floor, a close-up's dimmed
+# room and its frame.
+SURFACES = ("background", "tarquell", "frame")
+COMMENT_TEXTS.update({"gameplay/comments/item_misuse/%s/%s/c1" % (name, surface): text
+                      for name, text in ITEM_PURPOSES.items() for surface in SURFACES})
 
 
 def item(name):

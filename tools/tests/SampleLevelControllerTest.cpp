@@ -805,14 +805,20 @@ TEST_F(SampleLevelController, FastWrongClicksInTheParlourStartThePenalty) {
 // word, opens nothing and stays with the player: the seeds on their bed
 // before the pond runs, the lens on the telescope's body, the chart pieces on
 // the wall's sky chart and on the writing desk, the wheel on the sluice gate,
-// the can on the bare bed and on the pump, and an item on a thing that takes
-// none.
+// the can on the bare bed and on the pump, the star chart on the dome's bare
+// floor and the lens on the lens path's board before the telescope holds
+// it. A thing with no words of its own for the item leaves them to the
+// floor under it, which says what the item is for.
 TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
     const struct {
         const char* place;
         const char* item;
         const char* layer;
         const wchar_t* comment;
+        // A close-up the layer is in, opened first, and where on the layer
+        // the item is let go.
+        const char* closeUp = nullptr;
+        Kestrix::Vector2 share{0.5f, 0.5f};
     } cases[] = {
         {"qk_pond", "moon_seeds", "flower_bed",
          L"Not yet: seeds will not take in this dry bed until the pond is full, and it fills once the pond's puzzles "
@@ -825,15 +831,18 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
         {"jx_dome", "lens", "telescope", L"the wide brass ring at the telescope's raised end"},
         {"jx_loft", "chart_pieces", "open_chart",
          L"These pieces are of another chart: they go in the frame on the writing desk."},
-        {"jx_dome", "lens", "chest", nullptr},
+        {"jx_dome", "lens", "chest", L"The lens fits the wide brass ring at the raised end of the dome's telescope."},
         // The can on the pump: its words, and the pump's close-up shut.
         {"qk_pond", "watering_can", "open_pipes", L"The can is filled already"},
         {"jx_loft", "chart_pieces", "open_desk", L"click the desk to look closer"},
+        // The floor by the dome's left wall, clear of every thing.
+        {"jx_dome", "star_chart", "background", L"chart table beside the dome's telescope", nullptr, {0.04f, 0.44f}},
+        {"jx_dome", "lens", "lens_path_board", L"the lens fits the telescope's wide brass ring", "jx_dome_sub_lenses",
+         {0.3f, 0.2f}},
     };
     profile = TheGame::GameProfile(profiles.CreateProfile(L"offers"));
     ASSERT_NE(profile, nullptr);
     profiles.currentProfile = profile;
-    const std::wstring fallbacks[] = {L"That does not go there.", L"Not with that."};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.place) + ": " + c.item + " on " + c.layer);
         // Past the dome's camera pan.
@@ -848,12 +857,18 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
             Frame();
             ASSERT_TRUE(CloseGiveItemPopUp(*level));
         }
+        SceneTools::ScenePlayer* scene = Probe(*level).Place();
+        if (c.closeUp) {
+            profile->GetCurrentVariables().SetVar("_open_subscreen", c.closeUp);
+            for (int frame = 0; frame < 20; ++frame) Frame();
+            scene = Probe(*level).CloseUps().FindSubscreen(c.closeUp)->GetScene();
+        }
         ASSERT_TRUE(TakeFromBar(*level, bar, c.item));
-        SceneTools::SceneLayer* layer = Probe(*level).Place()->GetLayer(c.layer);
+        SceneTools::SceneLayer* layer = scene->GetLayer(c.layer);
         ASSERT_NE(layer, nullptr);
         const auto* hud = &Probe(*level).Hud();
         hud->GetCommentBox()->GetLabel()->SetText(L"");
-        const Kestrix::Vector2 at = Spot(*layer, {0.5f, 0.5f});
+        const Kestrix::Vector2 at = Spot(*layer, c.share);
         for (int frame = 0; frame < 8; ++frame) {
             world.Cursor(at.x, at.y);
             Frame();
@@ -861,15 +876,12 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
         // Let go as a person clicks: pressed, held a few frames, released.
         PersonClick(at, 3);
         const std::wstring said = hud->GetCommentBox()->GetLabel()->GetText();
-        if (c.comment)
-            EXPECT_NE(said.find(c.comment), std::wstring::npos) << Kestrix::ToNarrow(said);
-        else
-            EXPECT_TRUE(said == fallbacks[0] || said == fallbacks[1]) << Kestrix::ToNarrow(said);
+        EXPECT_NE(said.find(c.comment), std::wstring::npos) << Kestrix::ToNarrow(said);
         EXPECT_EQ(profile->GetCurrentVariables().GetVar(std::string("_use-") + c.item + "-" + c.layer), "");
         for (int frame = 0; frame < 60 && Probe(*level).Bar().IsDraggingItem(); ++frame) Frame();
         // One answer: the words, nothing opened behind them.
         for (const auto& subscreen : Probe(*level).CloseUps().GetSubscreens())
-            EXPECT_FALSE(subscreen->IsOpen()) << subscreen->GetName();
+            EXPECT_EQ(subscreen->IsOpen(), c.closeUp && subscreen->GetName() == c.closeUp) << subscreen->GetName();
         EXPECT_NE(Probe(*level).Bar().FindSlot(c.item), nullptr);
         Leave();
     }

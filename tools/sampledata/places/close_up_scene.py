@@ -46,11 +46,12 @@ def close_up_scene(place, close_up):
 def frame_and_title(place, close_up):
     frame_at, frame_size = frame_layer(close_up)
     title_at, title_size = title_box(close_up)
-    # The dimmer over the whole screen, wherever the close-up stands.
+    # The dimmer over the whole screen, wherever the close-up stands. Both
+    # it and the frame answer an item let go on them, as every board does.
     return [node("tarquell", {"shader": "subscreens/tarquell", "position": "0 0",
-                              "size": numbers(SCREEN[0], SCREEN[1] + shift(close_up))}),
+                              "size": numbers(SCREEN[0], SCREEN[1] + shift(close_up)), "accepts_items": ""}),
             node("frame", {"shader": shader_name(place, close_up.name), "position": numbers(*frame_at),
-                           "size": numbers(*frame_size)}),
+                           "size": numbers(*frame_size), "accepts_items": ""}),
             node("title", {"type": "text_label", "font": TITLE_FONT, "text": game.close_up_title(close_up.name),
                            "alignment_h": "center", "alignment_v": "center", "text_color": "1 0.88 0.6 1",
                            "position": numbers(*title_at), "size": numbers(*title_size)})]
@@ -131,6 +132,8 @@ def add_puzzle_layers(place, close_up, layers):
         values = {"position": numbers(*at), "size": numbers(*size)}
         if picture is not None:
             values["shader"] = shader_name(place, picture_name(close_up, path))
+            if under_host:
+                values["accepts_items"] = ""
         parents[path] = node(name, dict(values, **attributes))
         if under_host:
             layers.insert(host_index, parents[path])

@@ -83,8 +83,11 @@ def effect_layers(place, props):
 
 
 def place_scene(place):
-    layers = [node("background", {"shader": shader_name(place, "background"), "position": "0 0",
-                                  "size": numbers(*BACKGROUND_SIZE)})]
+    floor = {"shader": shader_name(place, "background"), "position": "0 0", "size": numbers(*BACKGROUND_SIZE)}
+    if not place.hidden_objects:
+        # Where the bar is, an item let go on the floor is answered too.
+        floor["accepts_items"] = ""
+    layers = [node("background", floor)]
     props = place_props(place)
     layers += looks.layers(place.name, props, lambda name: shader_name(place, name), beyond=True)
     layers += [layer_node(place, p) for p in props]
