@@ -900,7 +900,10 @@ class ItemOffersTest(unittest.TestCase):
     scenes where the bar is, before its time (no variable of the walk-through
     set yet), as the game answers it from the written files: a zone that
     takes the item now is its use; every other thing answers with a word and
-    the item stays with the player."""
+    the item stays with the player. A place's things are all it draws, its
+    floor too; a close-up's are all it draws but its close button and its
+    puzzle, whose pieces take the puzzle's own clicks: the dimmed room, the
+    frame, the board."""
 
     TEXTS = texts.all_texts()
 
@@ -926,19 +929,27 @@ class ItemOffersTest(unittest.TestCase):
             for place in game.places(chapter):
                 if place.hidden_objects:
                     continue
+                waiting = {c.name for c, _ in game.close_ups(place) if c.mini_game and c.mini_game.can_start_variable}
                 for scene in [place.name] + [c.name for c, _ in game.close_ups(place)]:
                     layers = ET.fromstring(FILES[places.names.scene_path(place, scene)]).find("layers")
                     # A close-up whose puzzle shows from the start slides the
-                    # bar away while it is open.
-                    if any(e.get("mini_game_name") and e.get("alpha") != "0" for e in layers):
+                    # bar away while it is open, unless the puzzle waits for
+                    # the scene to let it start (and allows no skip until
+                    # then).
+                    if scene not in waiting and any(e.get("mini_game_name") and e.get("alpha") != "0" for e in layers):
                         continue
-                    for layer in layers:
-                        # A place's things are what it draws; a close-up's,
-                        # what it comments on or takes items on.
+                    host = next((n for n, e in enumerate(layers) if e.get("mini_game_name")), len(layers))
+                    for n, layer in enumerate(layers):
+                        if layer.get("alpha") == "0" or layer.get("enabled") == "0":
+                            continue
                         if scene == place.name:
-                            thing = layer.get("shader") and layer.tag != "background" and layer.get("alpha") != "0"
+                            thing = layer.get("shader")
                         else:
-                            thing = layer.get("comment") or layer.get("accepts_items") is not None
+                            # What lies under the puzzle, the dimmed room and
+                            # frame and board, and what comments or takes
+                            # items above it.
+                            thing = (layer.get("shader") and n < host and layer.tag != "close_button") or \
+                                layer.get("comment") or layer.get("accepts_items") is not None
                         if not thing:
                             continue
                         zone = layer.get("accepts_items")
@@ -972,6 +983,12 @@ class ItemOffersTest(unittest.TestCase):
             ("jx", "jx_loft", "chart_pieces", "open_chart", "writing desk"),
             ("jx", "jx_porch", "oil_can", "door_shut", "click the door"),
             ("jx", "jx_loft", "chart_pieces", "open_desk", "click the desk"),
+            # A place's floor and a waiting puzzle's board say where the
+            # item goes.
+            ("jx", "jx_dome", "star_chart", "background", "chart table"),
+            ("jx", "jx_dome_sub_lenses", "lens", "lens_path_board", "wide brass ring"),
+            ("jx", "jx_dome_sub_lenses", "eyepiece", "lens_path_board", "small ring"),
+            ("qk", "qk_pond", "sluice_wheel", "background", "axle behind the sluice gate"),
         ]
         offers = self.offers()
         for chapter, scene, item, thing, words in cases:
