@@ -51,8 +51,8 @@ RULES = {
     "sluice_door": ("Click a chip, then another, to swap them. Lay the chips in order, 1 at the top left to 16 at "
                     "the bottom right, row by row."),
     "pebble_baskets": SPIDER_BASKETS,
-    "stone_totems": ("Click a totem, then an empty place one path away to walk it there. Red totems to the top "
-                     "row, blue to the bottom; one that stops beside the other colour is driven back."),
+    "stone_totems": ("Click a totem, then an empty place one path away; a click off the places lets it go. Red "
+                     "to the top row, blue to the bottom; one that stops beside the other colour is driven back."),
 }
 
 # Close-ups without a puzzle of their own that still ask for a click: a line

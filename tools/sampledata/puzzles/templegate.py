@@ -29,6 +29,11 @@ SPEED = 20.0
 TOTEM_SIZE = (32, 64)
 GLOW_SIZE = 64
 ZONE_SIZE = 48
+# A place's click zone reaches up over the head of the totem standing on it
+# (drawn from a quarter of its height below the place to three quarters
+# above): a click off every zone lets the selected totem go, so a click on
+# the selected totem's head must not.
+ZONE_HEIGHT = ZONE_SIZE // 2 + TOTEM_SIZE[1] * 3 // 4
 BOARD_SIZE = 512
 SIDES = {"l": (70, 110, 200), "r": (200, 70, 60)}
 
@@ -164,6 +169,6 @@ def layers(host_at):
                 out.append(node(name, attributes))
     for place, name in enumerate(NAMES):
         out.append(node("active_zone_position_" + name, {
-            "size": numbers(ZONE_SIZE, ZONE_SIZE), "position": numbers(*corner(place_centre(host_at, place),
-                                                                               ZONE_SIZE))}))
+            "size": numbers(ZONE_SIZE, ZONE_HEIGHT), "position": numbers(*corner(place_centre(host_at, place),
+                                                                                 ZONE_SIZE))}))
     return out

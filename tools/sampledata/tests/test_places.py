@@ -308,6 +308,28 @@ class LevelFilesTest(unittest.TestCase):
         self.assertLessEqual(abs((bx + bw / 2) - (fx + fw / 2)), 2)
         self.assertLessEqual(abs((by - fy) - (title_bottom - by - bh)), 2 * margin)
 
+    def test_a_totems_click_zone_covers_the_totem_standing_on_it_and_no_other_zone(self):
+        """A click on a selected totem's head fell outside its place's zone,
+        and a click off every zone lets the totem go."""
+        zones = {}
+        for element in templegate.layers(layout.HOST_AT):
+            if element.tag.startswith("active_zone_position_"):
+                (x, y), (w, h) = ([float(v) for v in element.get(k).split()] for k in ("position", "size"))
+                zones[element.tag[len("active_zone_position_"):]] = (x, y, x + w, y + h)
+        w, h = templegate.TOTEM_SIZE
+        for place, name in enumerate(templegate.NAMES):
+            x, y = templegate.place_centre(layout.HOST_AT, place)
+            # The totem's picture, as the model stands it on its place.
+            left, bottom, right, top = x - w / 2, y - h / 4, x + w / 2, y + 3 * h / 4
+            zone = zones[name]
+            with self.subTest(place=name):
+                self.assertTrue(zone[0] <= left and zone[1] <= bottom and right <= zone[2] and top <= zone[3],
+                                (zone, (left, bottom, right, top)))
+                for other, box in zones.items():
+                    if other != name:
+                        self.assertFalse(box[0] < zone[2] and zone[0] < box[2] and box[1] < zone[3] and
+                                         zone[1] < box[3], other)
+
     def test_the_stepping_stones_stand_in_the_middle_of_their_board(self):
         """The game lays the stones from the corner of the layer "mini_game"
         by its height; they stood packed to the left of the drawn board."""
