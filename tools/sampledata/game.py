@@ -435,7 +435,9 @@ def passages(chapter):
     return out
 
 
-# The scripted playthrough's path: the quests in the order it does them.
+# The scripted playthrough's path: the quests in the order it does them. The
+# guide is written from it, so a finale's steps come in the order its
+# place's lines ask for them (walkthrough.NEXT_STEPS).
 WALK_THROUGH = {
     "jx": [
         "talk_orrin", "take_oil_can", "open_mailbox", "take_letter", "give_letter",
@@ -445,13 +447,12 @@ WALK_THROUGH = {
         "fit_lock_b", "solve_tool_cabinet", "take_eyepiece", "take_token_earth", "solve_ring_drawer",
         "take_token_water",
         "insert_tokens", "solve_weather_seal", "oil_winch", "solve_cable_knots", "solve_counterweights",
-        "mount_lens", "mount_eyepiece", "place_star_chart", "solve_lens_path", "see_the_comet",
+        "mount_lens", "mount_eyepiece", "solve_lens_path", "place_star_chart", "see_the_comet",
     ],
     "qk": [
-        "glasshouse_search", "take_moon_seeds", "take_watering_can", "solve_beetle_maze",
-        "take_sluice_wheel", "solve_stepping_stones", "solve_island_tokens", "solve_irrigation", "fit_sluice_wheel",
-        "solve_sluice_door", "solve_pebble_baskets", "solve_stone_totems", "plant_moon_seeds", "water_the_bed",
-        "see_the_bloom",
+        "glasshouse_search", "take_moon_seeds", "take_watering_can", "solve_island_tokens", "solve_irrigation",
+        "solve_beetle_maze", "take_sluice_wheel", "fit_sluice_wheel", "solve_sluice_door", "solve_pebble_baskets",
+        "solve_stone_totems", "solve_stepping_stones", "plant_moon_seeds", "water_the_bed", "see_the_bloom",
     ],
 }
 

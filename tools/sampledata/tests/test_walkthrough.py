@@ -31,6 +31,7 @@ import rules  # noqa: E402
 import score_system  # noqa: E402
 from puzzles import refuellerpumplid  # noqa: E402
 import shell  # noqa: E402
+import story  # noqa: E402
 from scenes import scripts  # noqa: E402
 import texts  # noqa: E402
 import validate  # noqa: E402
@@ -1040,6 +1041,45 @@ class LatchTest(unittest.TestCase):
                 self.assertEqual(states[2]["played_on_mailbox_latch"], "mailbox_latch_open;mailbox_latch_empty;")
         for picture in ("latch_sprung", "mailbox_latch_open", "mailbox_latch_empty"):
             self.assertIn('<%s>\n      <shader shader="jx_porch/%s" />' % (picture, picture), scene)
+
+
+class GuideOrderTest(unittest.TestCase):
+    """The guide tells a finale's steps in the order the place's own lines
+    ask for them once each is done (its NEXT_STEPS table), so a player who
+    reads both is not sent two ways."""
+
+    @staticmethod
+    def sets_one(text, function_name):
+        body = re.search(r"\nfunction %s\(scene\)\n(.*?)\nend\n" % re.escape(function_name), text, re.S)
+        return set(re.findall(r'set_var\("(\w+)", "1"\)', body.group(1))) if body else set()
+
+    def step_of(self, chapter, quest_name, steps):
+        """The finale's step the quest does, or None."""
+        scene, quest = story.scene_of(chapter, quest_name)
+        place = game.place_of(scene).name
+        done = set()
+        if quest.type == "complete_mini_game":
+            done = {quest.key + "_done"}
+            part = walkthrough.SCENES.get(scene)
+            done |= set(re.findall(r'set_var\("(\w+)", "1"\)', part.solved)) if part else set()
+        elif quest.type == "apply_item":
+            done = self.sets_one(FILES[script(place, place)].decode(),
+                                 "ON_USE_%s_ON_%s" % (quest.key, quest.drop_zone))
+        named = [variable for variable in done if variable in steps]
+        self.assertLessEqual(len(named), 1, quest_name)
+        return named[0] if named else None
+
+    def test_the_guide_tells_each_finale_in_the_order_its_lines_ask(self):
+        for place, table in walkthrough.NEXT_STEPS.items():
+            with self.subTest(place):
+                chapter = place.split("_")[0]
+                steps = [variable for variable, _, _ in table]
+                told = [self.step_of(chapter, quest.name, steps)
+                        for guided, lines in story.chapter_steps(chapter) if guided == place
+                        for _, quest in lines if quest is not None]
+                told = [step for step in told if step]
+                # Every step of the table is a step of the guide, in its order.
+                self.assertEqual(told, steps)
 
 
 class DiaryEntriesTest(unittest.TestCase):
