@@ -17,10 +17,11 @@ local function start_update(scene)
         scene:set_var("_engine_set_start_location_jx", "1")
         starting = "restart"
     elseif scene:get_var("_continue_game") == "1" then
-        -- The chapter played last, at the place it was left: nothing to
+        -- The chapter the menu chose, at the place it was left: nothing to
         -- restart.
         scene:set_var("_continue_game", "")
-        scene:set_var("_gameplay_type", scene:get_var("chapter_played") == "qk" and "qk" or "jx")
+        scene:set_var("_gameplay_type", scene:get_var("_continue_chapter") == "qk" and "qk" or "jx")
+        scene:set_var("_continue_chapter", "")
         starting = "restart"
     elseif scene:get_var("_engine_recreate_game_logic") == "1" then
         -- A place change: the finished level goes first, as its pictures

@@ -113,12 +113,28 @@ local function escape(scene)
     end
 end
 
--- CONTINUE leads back to the chapter played last while it is unfinished;
--- BONUS opens once the main chapter was finished.
+-- CONTINUE leads back to the chapter played last while it is unfinished,
+-- and to the main chapter when the bonus chapter played last is over while
+-- a main game is still under way (a new game begun after the first one
+-- was won); BONUS opens once the main chapter was finished.
+local completed = {jx = "_is_game_completed_jx", qk = "_is_game_completed_qk"}
+
+function continued_chapter(scene)
+    local last = scene:get_var("chapter_played")
+    if completed[last] == nil then
+        return nil
+    end
+    if scene:get_var(completed[last]) ~= "1" then
+        return last
+    end
+    if last == "qk" and scene:get_var(completed.jx) ~= "1" then
+        return "jx"
+    end
+    return nil
+end
+
 function can_continue(scene)
-    local completed = {jx = "_is_game_completed_jx", qk = "_is_game_completed_qk"}
-    local chapter = completed[scene:get_var("chapter_played")]
-    return chapter ~= nil and scene:get_var(chapter) ~= "1"
+    return continued_chapter(scene) ~= nil
 end
 
 function can_play_bonus(scene)
@@ -144,6 +160,7 @@ local function buttons(scene)
         scene:set_var("_fullscreen_video_state", "start fade")
     end
     if scene:is_button_pushed(controls .. "button_continue") and can_continue(scene) then
+        scene:set_var("_continue_chapter", continued_chapter(scene))
         scene:set_var("_continue_game", "1")
     end
     if scene:is_button_pushed(controls .. "button_bonus") and can_play_bonus(scene) then

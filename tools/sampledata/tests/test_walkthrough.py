@@ -289,6 +289,40 @@ class LoadingScriptsTest(unittest.TestCase):
         self.assertIn("loading_hide", states[3].get("fired", ""))
 
 
+class MenuContinueTest(unittest.TestCase):
+    """CONTINUE leads to a chapter still under way, and to the one the
+    player can go on with: a bonus chapter played to its end while a new
+    main game was under way leaves CONTINUE to the main game."""
+    MENU = LoadingScriptsTest.MENU
+    GUI = [scripts.source(name) for name in ("windows.lua", "options.lua", "extras.lua", "gui.lua")]
+    PUSH = ("scene:set_var('_activate_main_menu', '1') "
+            "pushed['window_main_menu/controls/button_continue'] = true update(scene)")
+
+    def test_continue_goes_to_the_chapter_under_way(self):
+        # (chapter played last, main chapter completed, bonus completed):
+        # the chapter CONTINUE starts, or "" when it is greyed.
+        cases = {"a new profile": ("", "", "", ""), "the main game under way": ("jx", "", "", "jx"),
+                 "the main game won": ("jx", "1", "", ""), "the bonus under way": ("qk", "1", "", "qk"),
+                 "both won": ("qk", "1", "1", ""),
+                 "the bonus won during a new main game": ("qk", "", "1", "jx"),
+                 "the bonus under way during a new main game": ("qk", "", "", "qk")}
+        for name, (played, main, bonus, chapter) in cases.items():
+            with self.subTest(name):
+                setup = ("scene:set_var('chapter_played', '%s') scene:set_var('_is_game_completed_jx', '%s') "
+                         "scene:set_var('_is_game_completed_qk', '%s') init(scene) update(scene)"
+                         % (played, main, bonus))
+                menu = run_lua(self.MENU, [setup, self.PUSH])
+                self.assertIn("menu_continue_" + ("on" if chapter else "off"), menu[0].get("fired", ""))
+                self.assertEqual(menu[1].get("_continue_game", ""), "1" if chapter else "")
+                if not chapter:
+                    continue
+                kept = "".join("scene:set_var(%s, %s) " % (walkthrough.lua_string(k), walkthrough.lua_string(v))
+                               for k, v in menu[1].items() if k != "fired")
+                gui = run_lua(self.GUI, ["init(scene) " + kept + "update(scene)"])[0]
+                self.assertEqual(gui.get("_gameplay_type"), chapter)
+                self.assertEqual(gui.get("_engine_set_start_location_jx", ""), "")
+
+
 class WalkThroughScriptsTest(unittest.TestCase):
     def test_every_scene_part_lands_where_it_is_run(self):
         # A misspelt scene would silently lose its part of the walk-through.
