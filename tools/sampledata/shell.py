@@ -302,7 +302,9 @@ SCORE_TEXT_ID = "gameplay/ui/scores_text_main_menu"
 MENU_RESOURCE_GROUP = "ui/main_menu"
 
 MORE_GAMES_FAILED_TEXT_ID = "main_menu/more_games_failed"
-MENU_TEXTS = {SCORE_TEXT_ID: "Score: #TOTAL_SCORE#",
+# The score is the visitor's, not one game's: a step pays once a visitor,
+# so a new game scores nothing for steps an earlier one was paid for.
+MENU_TEXTS = {SCORE_TEXT_ID: "Visitor's score: #TOTAL_SCORE#",
               MORE_GAMES_FAILED_TEXT_ID: "The web page could not be opened: no web browser was found."}
 
 
