@@ -168,12 +168,19 @@ MUSIC_COLUMN = (280, 280)
 # the whole screen) with a margin.
 SHOW_AREA = (568, 96, 424, 424)
 WINDOW_RIM = 16
-# Where the board's layer lies so that the larger board stands in the middle
-# of SHOW_AREA (the mahjong background puts the board's corner at
-# (mahjong.BOARD_POSITION's x, 120), and its tiles reach 418 x 339 from 3
-# left of and below that corner).
-MAHJONG_LAYER_AT = (SHOW_AREA[0] + (SHOW_AREA[2] - 418) // 2 + 3 - mahjong.BOARD_POSITION[0],
-                    SHOW_AREA[1] + (SHOW_AREA[3] - 339) // 2 + 3 - 120)
+
+
+def mahjong_layer_at():
+    """Where the board's layer lies so that the boards stand in the middle
+    of SHOW_AREA: the mahjong background puts the board's corner at
+    mahjong.BOARD_POSITION of the layer."""
+    left, bottom, right, top = mahjong.extras_stack_box()
+    x, y, width, height = SHOW_AREA
+    corner = (x + (width - (right - left)) // 2 - left, y + (height - (top - bottom)) // 2 - bottom)
+    return tuple(c - b for c, b in zip(corner, mahjong.BOARD_POSITION))
+
+
+MAHJONG_LAYER_AT = mahjong_layer_at()
 
 
 def extras_window():

@@ -88,18 +88,19 @@ def search_layout_name(place_name):
 
 
 # The extras' boards stand lower than the search's, under the extras
-# window's buttons.
-EXTRAS_OFFSET = (0, -3)
+# window's buttons, each with its middle row (or the gap between its two
+# middle rows) on the same line, so that either stands in the middle of
+# the place the window gives them.
+EXTRAS_BOARDS = {1: ((6, 3), (2, 3)), 2: ((6, 4), (6, 2))}
 
 
 def extras_places(number):
     # Two layers over a row of the lowest would stand 18 up, more than the
     # rows' faces keep apart: a third layer lies only inside the second.
-    if number == 1:  # 24 tiles: a ridge two tiles wide over the middle
-        places = pyramid((6, 3), (2, 3))
-    else:  # 36 tiles
-        places = pyramid((6, 4), (6, 2))
-    return [(layer, px + EXTRAS_OFFSET[0], py + EXTRAS_OFFSET[1]) for layer, px, py in places]
+    # Board 1, 24 tiles: a ridge two tiles wide over the middle; board 2, 36.
+    sizes = EXTRAS_BOARDS[number]
+    rows = sizes[0][1]
+    return [(layer, px, py - (rows - 1)) for layer, px, py in pyramid(*sizes)]
 
 
 def covers(upper, lower):
@@ -224,6 +225,24 @@ def board_frame_box():
     ys = [34 * py + 9 * g for g, _, py in default_places()] + [ROW_Y]
     return (BOARD_POSITION[0] + left - FRAME_MARGIN, BOARD_POSITION[1] + min(ys) - 3 - FRAME_MARGIN,
             BOARD_POSITION[0] + right + FRAME_MARGIN, BOARD_POSITION[1] + max(ys) + 64 + FRAME_MARGIN)
+
+# The extras' boards in the board's units (left, bottom, right, top): the
+# tiles' faces and edges, and their shadows, 10 right of and 3 below a tile.
+SHADOW_REACH = (10 + 44, -3)
+
+
+def extras_reach():
+    places = extras_places(1) + extras_places(2)
+    xs = [28 * px - 8 * g + 5 for g, px, _ in places]
+    ys = [34 * py + 9 * g for g, _, py in places]
+    return min(xs), min(ys) + SHADOW_REACH[1], max(xs) + SHADOW_REACH[0], max(ys) + TILE_BOX[3]
+
+
+def extras_stack_box():
+    """What the extras window centres, in the board's units (left, bottom,
+    right, top): the boards."""
+    return extras_reach()
+
 
 # What each face shows: the night sky, the house and its garden.
 FACE_THINGS = ["\U0001F319", "\u2600", "\u2b50", "\U0001FA90", "\u2604", "\U0001F30D", "\U0001F52D", "\U0001F56F",

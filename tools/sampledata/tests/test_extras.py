@@ -99,6 +99,42 @@ class ExtrasFilesTest(unittest.TestCase):
                 self.assertLessEqual(box[2], 1024 - extras.WINDOW_RIM - 8)
         self.assertTrue(ax <= x and x + w <= ax + aw and ay <= y and y + h <= ay + ah)
 
+    def test_each_board_stands_whole_in_the_middle_of_its_place(self):
+        """Every tile of both extra boards (face, edge and shadow) lies
+        inside the place the boards play in, each board in its middle: they
+        stood low and to the left of it, beside the music player's column,
+        placed for a board corner the mahjong scene no longer used."""
+        import mahjong
+        from xml.etree import ElementTree as ET
+
+        def position(element):
+            return tuple(float(v) for v in element.get("position").split())
+
+        window = ET.fromstring(extras.xml_bytes(extras.extras_window()))
+        layer = position(window.find("window_game_mahjong/mahjong_layer"))
+        scene = ET.fromstring(mahjong.background_scene()).find("layers")
+        corner = tuple(a + b for a, b in zip(layer, position(scene.find("mahjong_base"))))
+        ax, ay, aw, ah = extras.SHOW_AREA
+        inside = lambda box: ax <= box[0] and box[2] <= ax + aw and ay <= box[1] and box[3] <= ay + ah
+        layouts = mahjong.build_layouts()
+        for path in mahjong.EXTRAS_LAYOUTS:
+            with self.subTest(path):
+                board = ET.fromstring(layouts[path])
+                tiles = []
+                for g, element in enumerate(board):
+                    for block in element:
+                        px, py = (int(v) for v in block.get("position").split())
+                        x, y = corner[0] + 28 * px - 8 * g + 5, corner[1] + 34 * py + 9 * g
+                        tiles.append((x, y + mahjong.SHADOW_REACH[1], x + mahjong.SHADOW_REACH[0],
+                                      y + mahjong.TILE_BOX[3]))
+                for tile in tiles:
+                    self.assertTrue(inside(tile), tile)
+                # Within a quarter of a tile: the two boards share one place.
+                self.assertAlmostEqual((min(t[0] for t in tiles) + max(t[2] for t in tiles)) / 2, ax + aw / 2,
+                                       delta=8)
+                self.assertAlmostEqual((min(t[1] for t in tiles) + max(t[3] for t in tiles)) / 2, ay + ah / 2,
+                                       delta=8)
+
     def test_the_diary_tells_only_what_the_game_has(self):
         import diary_map
 
