@@ -171,9 +171,9 @@ WINDOW_RIM = 16
 
 
 def mahjong_layer_at():
-    """Where the board's layer lies so that the boards stand in the middle
-    of SHOW_AREA: the mahjong background puts the board's corner at
-    mahjong.BOARD_POSITION of the layer."""
+    """Where the board's layer lies so that the boards with their rules
+    above them stand in the middle of SHOW_AREA: the mahjong background puts
+    the board's corner at mahjong.BOARD_POSITION of the layer."""
     left, bottom, right, top = mahjong.extras_stack_box()
     x, y, width, height = SHOW_AREA
     corner = (x + (width - (right - left)) // 2 - left, y + (height - (top - bottom)) // 2 - bottom)

@@ -127,15 +127,34 @@ def strip(top, bottom, edge=BRASS):
 DESCRIPTION_PANEL = (0, 40, 826 - 127, 128)
 
 
+# The rules' parchment and its rim: the strip's, and the sheet the mahjong
+# board shows its rules on.
+RULES_PAPER = ((240, 228, 194), (214, 196, 150))
+RULES_RIM = (150, 120, 70, 255)
+# The rules' letters on it.
+RULES_FONT = "mini_game_description"
+RULES_INK = "0 0 0 1"
+
+
+def rules_sheet(size, open_below=False):
+    """Parchment with a rounded rim over the whole picture; open below, its
+    lower edge runs on past the picture's bottom (the strip's)."""
+    width, height = size
+    below = 16 if open_below else 0
+    picture = canvas(width, height)
+    sheet = from_pixels(vertical_gradient(width, height, *RULES_PAPER))
+    mask = Image.new("L", sheet.size, 0)
+    ImageDraw.Draw(mask).rounded_rectangle((0, 0, width - 1, height - 1 + below), radius=16, fill=255)
+    picture.paste(sheet, (0, 0), mask)
+    ImageDraw.Draw(picture).rounded_rectangle((0, 0, width - 1, height - 1 + below), radius=16, outline=RULES_RIM,
+                                              width=3)
+    return picture
+
+
 def description_back(size):
     picture = canvas(*size)
     x0, y0, x1, y1 = DESCRIPTION_PANEL
-    sheet = from_pixels(vertical_gradient(x1 - x0, y1 - y0, (240, 228, 194), (214, 196, 150)))
-    mask = Image.new("L", sheet.size, 0)
-    ImageDraw.Draw(mask).rounded_rectangle((0, 0, sheet.width - 1, sheet.height + 16), radius=16, fill=255)
-    picture.paste(sheet, (x0, y0), mask)
-    ImageDraw.Draw(picture).rounded_rectangle((x0, y0, x1 - 1, y1 + 16), radius=16, outline=(150, 120, 70, 255),
-                                              width=3)
+    picture.alpha_composite(rules_sheet((x1 - x0, y1 - y0), open_below=True), (x0, y0))
     return picture
 
 

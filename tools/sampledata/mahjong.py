@@ -15,7 +15,9 @@ import struct
 import numpy as np
 from PIL import Image, ImageDraw
 
+import hud
 import paths
+import rules
 from draw import canvas, emoji, paint, png_bytes
 from formats import gtp, srf, tsf
 from scenes import scripts
@@ -238,10 +240,72 @@ def extras_reach():
     return min(xs), min(ys) + SHADOW_REACH[1], max(xs) + SHADOW_REACH[0], max(ys) + TILE_BOX[3]
 
 
+# The board's rules, on a sheet of the rules' parchment: above the search's
+# frame, clear of the object list the board's pairs fly to, and above the
+# extras' boards, which stand under it in the extras window.
+RULES_TEXTS = {kind: "mahjong/rules/" + kind for kind in rules.MAHJONG_RULES}
+TEXTS = {RULES_TEXTS[kind]: "Mahjong. " + text for kind, text in rules.MAHJONG_RULES.items()}
+RULES_SIZES = {"search": (704, 112), "extras": (424, 112)}
+# The text's margin on its sheet, and the sheet's gap above what it is for.
+RULES_MARGIN = (16, 8)
+RULES_GAP = 12
+
+
+def search_rules_box():
+    """The search's rules sheet in the scene (left, bottom, width, height):
+    over the middle of the frame, just above it."""
+    x0, _, x1, y1 = board_frame_box()
+    width, height = RULES_SIZES["search"]
+    return ((x0 + x1 - width) // 2, y1 + RULES_GAP, width, height)
+
+
+def extras_rules_box():
+    """The extras' rules sheet in the board's units (left, bottom, width,
+    height): over the middle of the boards, just above the taller."""
+    left, _, right, top = extras_reach()
+    width, height = RULES_SIZES["extras"]
+    return ((left + right - width) // 2, top + RULES_GAP, width, height)
+
+
+def on_board(box):
+    """A box in the board's units as the scene places it."""
+    x, y, width, height = box
+    return x + BOARD_POSITION[0], y + BOARD_POSITION[1], width, height
+
+
 def extras_stack_box():
     """What the extras window centres, in the board's units (left, bottom,
-    right, top): the boards."""
-    return extras_reach()
+    right, top): the boards and their rules sheet above them."""
+    left, bottom, right, _ = extras_reach()
+    x, y, width, height = extras_rules_box()
+    return min(left, x), bottom, max(right, x + width), y + height
+
+
+def texture_size(size):
+    return tuple(1 << (n - 1).bit_length() for n in size)
+
+
+def rules_picture(kind):
+    """The sheet drawn at the size it is shown and stretched to a picture of
+    powers of two, which the layer shrinks back: its rim and corners show
+    as drawn, and its layer ends where the sheet does (a larger layer would
+    reach over the extras' other controls)."""
+    size = RULES_SIZES[kind]
+    return hud.rules_sheet(size).resize(texture_size(size), Image.LANCZOS)
+
+
+def rules_layer(kind, box, **more):
+    """A rules sheet at `box` of the scene, its text inside the margin."""
+    x, y, width, height = box
+    margin_x, margin_y = RULES_MARGIN
+    attributes = {"shader": RESOURCE_GROUP + "/rules_" + kind, "position": numbers(x, y),
+                  "size": numbers(width, height)}
+    attributes.update(more)
+    text = {"type": "text_label", "font": hud.RULES_FONT, "text_color": hud.RULES_INK, "alignment_h": "left",
+            "alignment_v": "top", "multilined": "1", "inscribable_in_bounds": "1",
+            "position": numbers(margin_x, margin_y),
+            "size": numbers(width - 2 * margin_x, height - 2 * margin_y), "text": RULES_TEXTS[kind]}
+    return node("rules_" + kind, attributes, node("text", text))
 
 
 # What each face shows: the night sky, the house and its garden.
@@ -464,7 +528,8 @@ def board_frame_picture():
 def flat_pictures():
     """Pictures of the background scene, as PNG: (name, picture)."""
     return [("shuffle_button", button_picture("\U0001F500")), ("close_button", button_picture("\u2716")),
-            ("tarquell", tarquell_picture()), ("bang", bang_atlas()), ("board_frame", board_frame_picture())]
+            ("tarquell", tarquell_picture()), ("bang", bang_atlas()), ("board_frame", board_frame_picture())] + [
+        ("rules_" + kind, rules_picture(kind)) for kind in RULES_SIZES]
 
 
 def texture(name):
@@ -521,18 +586,24 @@ def background_scene():
                             node("shuffle_button", picture("shuffle_button", (0, 0), (128, 64), type="button",
                                                            cursor="hand", maps="extras_map"))),
                        node("close_button", picture("close_button", (880, 0), (128, 64), type="button",
-                                                    cursor="hand", maps="extras_map"))),
+                                                    cursor="hand", maps="extras_map")),
+                       # Each screen's rules: the search's hidden in the
+                       # extras, the extras' shown only there.
+                       rules_layer("search", search_rules_box(), maps="extras_map"),
+                       rules_layer("extras", on_board(extras_rules_box()), alpha="0", maps="rules_extras_map")),
                   node("mahjong_base", {"position": numbers(*BOARD_POSITION)}),
                   node("tarquell", picture("tarquell", (16, 16), (128, 128), cursor="hand", maps="tarquell_map")))
     animations = node("animations", None,
                       node("tarquell_nod", None, node("fade", {"time": "0.5", "alpha": "1 0.6"})),
-                      node("tarquell_hide", None, node("fade", {"time": "0", "alpha": "0 0"})))
+                      node("tarquell_hide", None, node("fade", {"time": "0", "alpha": "0 0"})),
+                      node("rules_show", None, node("fade", {"time": "0", "alpha": "1 1"})))
     maps = node("maps", None,
                 node("tarquell_map", None,
                      node("magic", {"event": "magic", "animation": "tarquell_nod"}),
                      node("extras", {"event": "is_in_extras", "animation": "tarquell_hide"})),
                 # The extras window has buttons of its own for these.
-                node("extras_map", None, node("extras", {"event": "is_in_extras", "animation": "tarquell_hide"})))
+                node("extras_map", None, node("extras", {"event": "is_in_extras", "animation": "tarquell_hide"})),
+                node("rules_extras_map", None, node("extras", {"event": "is_in_extras", "animation": "rules_show"})))
     scripts_node = node("scripts", None, node("mahjong", {"file_name": paths.relative(BACKGROUND_SCENE, SCRIPT)}))
     return xml_bytes(node("mahjong_background", None, layers, animations, maps, scripts_node))
 

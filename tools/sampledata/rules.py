@@ -55,6 +55,16 @@ RULES = {
                      "to the top row, blue to the bottom; one that stops beside the other colour is driven back."),
 }
 
+# The mahjong board's rules, on a sheet of its own (the board is no puzzle
+# of a close-up): where it stands in for a search, and on the extras' screen.
+MAHJONG_FREE = ("Click two free tiles with the same picture to take them off. A tile is free when no tile lies on "
+                "it and its left or right side is open; a padlock marks one that is not.")
+MAHJONG_RULES = {
+    "search": MAHJONG_FREE + (" Every two pairs (three, near the end) find a thing on the list. The crossed "
+                              "arrows deal the tiles anew; the cross or the fox goes back to the search."),
+    "extras": MAHJONG_FREE + " Clear the whole board; Shuffle deals the tiles anew.",
+}
+
 # Close-ups without a puzzle of their own that still ask for a click: a line
 # under the title saying what to click.
 CLUES = {

@@ -8,6 +8,7 @@ import extras
 import game
 import hud
 import level_screens
+import mahjong
 import options
 import paths
 import score_system
@@ -41,7 +42,7 @@ TEXT_FILES = [
         "places/night_flower": "The Night Flower",
     }),
     # Item names, comments and puzzle descriptions, from the game's tables.
-    ("game.xml", dict(game.texts(), **walkthrough_texts.TEXTS)),
+    ("game.xml", dict(game.texts(), **walkthrough_texts.TEXTS, **mahjong.TEXTS)),
     ("scenes.xml", {
         # "#comets#" is filled from the scene variable of that name.
         "gallery/caption": "Comets over the house: #comets#",

@@ -99,11 +99,13 @@ class ExtrasFilesTest(unittest.TestCase):
                 self.assertLessEqual(box[2], 1024 - extras.WINDOW_RIM - 8)
         self.assertTrue(ax <= x and x + w <= ax + aw and ay <= y and y + h <= ay + ah)
 
-    def test_each_board_stands_whole_in_the_middle_of_its_place(self):
-        """Every tile of both extra boards (face, edge and shadow) lies
-        inside the place the boards play in, each board in its middle: they
-        stood low and to the left of it, beside the music player's column,
-        placed for a board corner the mahjong scene no longer used."""
+    def test_each_board_stands_whole_under_its_rules_in_the_middle_of_its_place(self):
+        """Every tile of both extra boards (face, edge and shadow) and the
+        rules sheet above them lie inside the place the boards play in, the
+        sheet over no tile, each board in the middle across and the taller
+        with the sheet in the middle up and down: they stood low and to the
+        left of it, beside the music player's column, placed for a board
+        corner the mahjong scene no longer used."""
         import mahjong
         from xml.etree import ElementTree as ET
 
@@ -114,9 +116,15 @@ class ExtrasFilesTest(unittest.TestCase):
         layer = position(window.find("window_game_mahjong/mahjong_layer"))
         scene = ET.fromstring(mahjong.background_scene()).find("layers")
         corner = tuple(a + b for a, b in zip(layer, position(scene.find("mahjong_base"))))
+        sheet = scene.find("background/rules_extras")
+        sx, sy = (a + b for a, b in zip(layer, position(sheet)))
+        sw, sh = (float(v) for v in sheet.get("size").split())
         ax, ay, aw, ah = extras.SHOW_AREA
         inside = lambda box: ax <= box[0] and box[2] <= ax + aw and ay <= box[1] and box[3] <= ay + ah
+        self.assertTrue(inside((sx, sy, sx + sw, sy + sh)), (sx, sy, sw, sh))
+        self.assertAlmostEqual(sx + sw / 2, ax + aw / 2, delta=2)
         layouts = mahjong.build_layouts()
+        bottoms = []
         for path in mahjong.EXTRAS_LAYOUTS:
             with self.subTest(path):
                 board = ET.fromstring(layouts[path])
@@ -129,11 +137,12 @@ class ExtrasFilesTest(unittest.TestCase):
                                       y + mahjong.TILE_BOX[3]))
                 for tile in tiles:
                     self.assertTrue(inside(tile), tile)
+                    self.assertLessEqual(tile[3], sy, tile)
                 # Within a quarter of a tile: the two boards share one place.
                 self.assertAlmostEqual((min(t[0] for t in tiles) + max(t[2] for t in tiles)) / 2, ax + aw / 2,
                                        delta=8)
-                self.assertAlmostEqual((min(t[1] for t in tiles) + max(t[3] for t in tiles)) / 2, ay + ah / 2,
-                                       delta=8)
+                bottoms.append(min(t[1] for t in tiles))
+        self.assertAlmostEqual((min(bottoms) + sy + sh) / 2, ay + ah / 2, delta=2)
 
     def test_the_diary_tells_only_what_the_game_has(self):
         import diary_map

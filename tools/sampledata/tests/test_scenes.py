@@ -159,5 +159,35 @@ class MahjongLayoutTest(unittest.TestCase):
                 items = len({thing.group for thing in game.hidden_objects(place)})
                 self.assertEqual(mahjong.pairs_taken(len(xs) // 2, items), 0)
 
+    def test_the_board_tells_its_rules_on_each_screen_it_plays_on(self):
+        """The board is no close-up's puzzle, so the rules strip never shows
+        for it: its own sheet tells them, the search's above the frame and
+        inside the screen, hidden in the extras, and the extras' shown only
+        there; each says what takes the tiles off and how it ends."""
+        import mahjong
+        import rules
+        import texts
+        from xml.etree import ElementTree as ET
+        root = ET.fromstring(mahjong.background_scene())
+        sheets = {kind: root.find("layers/background/rules_" + kind) for kind in rules.MAHJONG_RULES}
+        x, y = (float(v) for v in sheets["search"].get("position").split())
+        w, h = (float(v) for v in sheets["search"].get("size").split())
+        frame = mahjong.board_frame_box()
+        self.assertTrue(frame[3] <= y and y + h <= 768 and 0 <= x and x + w <= 1024, (x, y, w, h))
+        events = {m.get("name", m.tag): [(e.get("event"), e.get("animation")) for e in m]
+                  for m in root.find("maps")}
+        fades = {a.tag: a.find("fade").get("alpha") for a in root.find("animations")}
+        self.assertEqual(sheets["search"].get("alpha", "1"), "1")
+        self.assertEqual(sheets["extras"].get("alpha"), "0")
+        for kind, shown in (("search", "0 0"), ("extras", "1 1")):
+            with self.subTest(kind):
+                (event, animation), = events[sheets[kind].get("maps")]
+                self.assertEqual((event, fades[animation]), ("is_in_extras", shown))
+                text = texts.all_texts()[sheets[kind].find("text").get("text")]
+                self.assertIn("free tiles with the same picture", text)
+        self.assertIn("find a thing on the list", texts.all_texts()[mahjong.RULES_TEXTS["search"]])
+        self.assertIn("Clear the whole board", texts.all_texts()[mahjong.RULES_TEXTS["extras"]])
+
+
 if __name__ == "__main__":
     unittest.main()
