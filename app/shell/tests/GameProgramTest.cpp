@@ -1230,22 +1230,34 @@ TEST_F(ProgramTest, SavesThatFailAtExitAreToldBeforeTheWindowCloses) {
 // The menu's CONTINUE and BONUS as a visitor finds them: off for a new one;
 // for one who finished the main chapter and left the bonus chapter at the
 // pond, both lit, CONTINUE going back to the pond, and a new game after
-// that keeping the profile's score.
+// that keeping the profile's score; for one who began a new main game and
+// then played the bonus chapter to its end, CONTINUE going back to the
+// main game.
+enum class Visitor { New, LeftAtThePond, BonusWonDuringANewGame };
+
 class ChapterButtonsLoader : public ScriptedLoader {
 public:
-    ChapterButtonsLoader(bool leftAtThePond, GameFramework::LoaderServices services)
-        : ScriptedLoader({"kestrix_app"}, KestrixApp::MakeGameParts(), std::move(services)),
-          leftAtThePond_(leftAtThePond) {}
+    ChapterButtonsLoader(Visitor visitor, GameFramework::LoaderServices services)
+        : ScriptedLoader({"kestrix_app"}, KestrixApp::MakeGameParts(), std::move(services)), visitor_(visitor) {}
 
     bool Play() override {
         TheGame::Profile* profile = CurrentTester();
         const auto* levels = dynamic_cast<const TheGame::LevelManager*>(GetTheGame()->GetLevelManager());
         if (!profile || !levels) return false;
-        if (leftAtThePond_) {
-            // What the finished main chapter and the pond's script left.
-            profile->mainChapter.completed = true;
+        if (visitor_ != Visitor::New) {
             profile->bonusUnlocked = true;
-            profile->totalScore = 4321;
+            if (visitor_ == Visitor::LeftAtThePond) {
+                // What the finished main chapter and the pond's script left.
+                profile->mainChapter.completed = true;
+                profile->totalScore = 4321;
+            } else {
+                // The main chapter begun again and left in the parlour; the
+                // bonus chapter, played last, finished.
+                profile->mainChapter.location = levels->FindLevelByPlace("jx_parlour");
+                profile->mainChapter.variables->SetVar(TheGame::Profile::kCrossGameplayInitVariable, "1");
+                profile->mainChapter.variables->SetVar("chapter_played", "jx");
+                profile->bonusChapter.completed = true;
+            }
             profile->currentChapter = QuestEngine::ProfileHOG::BonusChapter;
             profile->bonusChapter.location = levels->FindLevelByPlace("qk_pond");
             // A chapter already played: the save keeps its own shared
@@ -1260,9 +1272,11 @@ public:
         continueLit = Lit("button_continue");
         bonusLit = Lit("button_bonus");
         newGameLit = Lit("button_new_game");
-        if (leftAtThePond_ && continueLit) {
+        if (visitor_ != Visitor::New && continueLit) {
             ClickControl("window_main_menu/controls/button_continue");
             if (const TheGame::GameLogic* place = WaitForLevel()) continuedTo = LevelSupport::LevelProbe(*place).PlaceName();
+        }
+        if (visitor_ == Visitor::LeftAtThePond && continueLit) {
             // Back to the menu, and a new game.
             Write("_engine_is_main_menu", "1");
             Write("_engine_destroy_game_logic", "1");
@@ -1307,29 +1321,33 @@ private:
         return running();
     }
 
-    bool leftAtThePond_;
+    Visitor visitor_;
 };
 
 TEST_F(ProgramTest, ContinueAndBonusAreLitOnlyWhenTheyLeadSomewhereAndContinueGoesWhereThePlayerLeft) {
     {
         SCOPED_TRACE("a new visitor");
-        ChapterButtonsLoader loader(false, services);
+        ChapterButtonsLoader loader(Visitor::New, services);
         loader.Run();
         EXPECT_TRUE(loader.newGameLit);
         EXPECT_FALSE(loader.continueLit);
         EXPECT_FALSE(loader.bonusLit);
         EXPECT_EQ(loader.errors, "");
     }
-    {
-        SCOPED_TRACE("the bonus chapter left at the pond");
-        ChapterButtonsLoader loader(true, services);
+    // (visitor, where CONTINUE leads)
+    const std::pair<Visitor, const char*> continuing[] = {{Visitor::LeftAtThePond, "qk_pond"},
+                                                          {Visitor::BonusWonDuringANewGame, "jx_parlour"}};
+    for (const auto& [visitor, place] : continuing) {
+        SCOPED_TRACE(place);
+        ChapterButtonsLoader loader(visitor, services);
         loader.Run();
         EXPECT_TRUE(loader.continueLit);
         EXPECT_TRUE(loader.bonusLit);
-        EXPECT_EQ(loader.continuedTo, "qk_pond");
+        EXPECT_EQ(loader.continuedTo, place);
+        EXPECT_EQ(loader.errors, "");
+        if (visitor != Visitor::LeftAtThePond) continue;
         EXPECT_EQ(loader.newGameAt, "jx_porch");
         EXPECT_EQ(loader.newGameScore, 4321);
-        EXPECT_EQ(loader.errors, "");
     }
 }
 
