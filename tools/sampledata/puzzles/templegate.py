@@ -74,17 +74,30 @@ def totem_layer(side, number, look):
     return "totem%s_%d_%02d" % (side, number, look)
 
 
+# The final look, shown only after a skip: the totem keeps its side's
+# colour, so that the answer reads (red at the top, blue at the bottom),
+# ringed in gold with a gold pip over its number, a look play never gives.
+FINAL_RIM = (255, 206, 64)
+
+
 def draw_totem(side, number, look):
     w, h = TOTEM_SIZE
     picture = canvas(w, h)
     draw = ImageDraw.Draw(picture)
-    colour = SIDES[side] if look != 3 else (230, 190, 70)
+    colour = SIDES[side]
     if look == 1:
         colour = tuple(min(255, c + 60) for c in colour)
-    draw.rounded_rectangle((4, 2, w - 5, h - 3), radius=6, fill=colour + (255,), outline=(30, 24, 20, 255), width=2)
+    if look == 3:
+        draw.rounded_rectangle((1, 0, w - 2, h - 1), radius=8, fill=FINAL_RIM + (255,), outline=(30, 24, 20, 255),
+                               width=1)
+        draw.rounded_rectangle((5, 4, w - 6, h - 5), radius=5, fill=colour + (255,))
+        draw.regular_polygon((w / 2, 13, 5), 4, rotation=45, fill=FINAL_RIM + (255,), outline=(30, 24, 20, 255))
+    else:
+        draw.rounded_rectangle((4, 2, w - 5, h - 3), radius=6, fill=colour + (255,), outline=(30, 24, 20, 255),
+                               width=2)
     if look == 2:
         draw.rectangle((0, 0, w - 1, h - 1), outline=(255, 245, 180, 255), width=2)
-    label(picture, str(number), (w // 2, h // 2), 16, (250, 245, 235, 255))
+    label(picture, str(number), (w // 2, h // 2 + (4 if look == 3 else 0)), 16, (250, 245, 235, 255))
     return picture
 
 

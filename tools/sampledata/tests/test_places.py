@@ -330,6 +330,28 @@ class LevelFilesTest(unittest.TestCase):
                         self.assertFalse(box[0] < zone[2] and zone[0] < box[2] and box[1] < zone[3] and
                                          zone[1] < box[3], other)
 
+    def test_a_skipped_totems_board_shows_its_answer_in_the_sides_colours(self):
+        """A skip faded every totem into one gold look, so the answer it
+        showed could not be read: the final look keeps the side's colour
+        and is a look of its own."""
+        def body(picture):
+            pixels = np.asarray(picture.convert("RGBA"))
+            # The middle column between the number and the top: the body's
+            # colour, not the rim's.
+            w, h = picture.size
+            colours, counts = np.unique(pixels[h * 3 // 4:h - 8, w // 2 - 2:w // 2 + 2, :3].reshape(-1, 3), axis=0,
+                                        return_counts=True)
+            return tuple(int(c) for c in colours[counts.argmax()])
+
+        for side in templegate.SIDES:
+            for number in (1, 2, 3):
+                plain, final = (templegate.draw_totem(side, number, look) for look in (0, 3))
+                with self.subTest(side=side, number=number):
+                    self.assertEqual(body(final), templegate.SIDES[side])
+                    self.assertEqual(body(plain), templegate.SIDES[side])
+                    changed = np.abs(np.asarray(final, np.int32) - np.asarray(plain, np.int32)).sum(axis=2) > 60
+                    self.assertGreater(changed.mean(), 0.15)
+
     def test_the_stepping_stones_stand_in_the_middle_of_their_board(self):
         """The game lays the stones from the corner of the layer "mini_game"
         by its height; they stood packed to the left of the drawn board."""
