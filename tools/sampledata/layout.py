@@ -15,8 +15,10 @@ HOST_SIZE = (256, 256)
 FRAME_SIZE = (512, 512)
 FRAME_AT = ((SCREEN[0] - FRAME_SIZE[0]) // 2, (SCREEN[1] - FRAME_SIZE[1]) // 2)
 HOST_AT = (FRAME_AT[0] + (FRAME_SIZE[0] - HOST_SIZE[0]) // 2, FRAME_AT[1] + 160)
-# A close button: a close-up's, the diary's, the map's.
+# A close button: a close-up's, the diary's, the map's; a close-up's stands
+# this far inside its frame's top right corner.
 CLOSE_SIZE = (64, 64)
+CLOSE_INSET = 8
 # A stub's solve button, or its latch, in the middle of the host.
 STUB_BUTTON_AT = (HOST_AT[0] + (HOST_SIZE[0] - PROP_SIZE[0]) // 2, HOST_AT[1] + (HOST_SIZE[1] - PROP_SIZE[1]) // 2)
 # A place's props stand in rows clear of the HUD's side panels (up to x 128

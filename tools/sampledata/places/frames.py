@@ -5,7 +5,7 @@ keeps clear of."""
 
 import moon_dial
 import rules
-from layout import (BACKGROUND_SIZE, CLOSE_SIZE, FRAME_AT, FRAME_SIZE, HOST_AT, HOST_SIZE, RIGHT_PART_AT, TITLE_HEIGHT,
+from layout import (BACKGROUND_SIZE, CLOSE_INSET, CLOSE_SIZE, FRAME_AT, FRAME_SIZE, HOST_AT, HOST_SIZE, RIGHT_PART_AT, TITLE_HEIGHT,
                     TITLE_INSET)
 from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, portalemitter,
                      puzzleminigame, refuellerpumplid, runesonthefloorminigame, subdrawer, templegate, treasury,
@@ -82,12 +82,11 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                # Boards as wide as a plain frame, and the torn chart's pieces
                # beside its board.
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
-               # The cable knots' board, as tall as the game drags over, and
-               # its way back beside it: the frame fills the room between
-               # the HUD's panels, from the rules plate (over its foot) to
-               # the comment strip, its title in a lower strip over the
-               # board (TITLE_HEIGHTS).
-               treasury.TYPE: ((128, 82), (768, 622)),
+               # The cable knots' board, as tall as the game drags over: the
+               # frame fills the room between the HUD's panels, from the
+               # rules plate (over its foot) to the comment strip, its title
+               # in a lower strip over the board (TITLE_HEIGHTS).
+               treasury.TYPE: treasury.FRAME,
                # The stepping stones' counters beside the stones.
                "qk_wharf_sub_puzzle_gate": ((224, 128), (592, 512)),
                # The lamp case's grid, where the game puts it, and its
@@ -123,7 +122,7 @@ def frame_layer(close_up):
 def close_at(close_up):
     """The close button, in the frame's top right corner."""
     (x, y), (w, h) = frame_box(close_up)
-    return (x + w - CLOSE_SIZE[0] - 8, y + h - CLOSE_SIZE[1] - 8)
+    return (x + w - CLOSE_SIZE[0] - CLOSE_INSET, y + h - CLOSE_SIZE[1] - CLOSE_INSET)
 
 
 # Close-ups that stand lower on the screen than their layers' places, by

@@ -14,7 +14,7 @@ from places.mini_games import (APPEAR_ANIMATION, GIVES_WAY, PUZZLE_SCRIPTS, PUZZ
                                VANISH_ANIMATION, hidden_until, stub_button)
 from places.prop_pictures import LATCH_STEP, LOCKS_OPEN, PROP_LOOKS, latch_steps
 from places.props import FITTED, close_up_props, fitted_layer
-from puzzles import colonyofants, refuellerpumplid, runesonthefloorminigame, treasury
+from puzzles import colonyofants, refuellerpumplid, runesonthefloorminigame
 
 
 # Variables a scene's script writes for the level to open or close a close-up.
@@ -110,9 +110,10 @@ def clue_lines(close_up):
 
 # Puzzles whose board draws its own way back, the layer below: a click on it
 # is the close-up's to answer, and its script closes the close-up as the
-# close button would: not while the puzzle or the place holds it open.
+# close button would: not while the puzzle or the place holds it open. (The
+# cable knots' lies under the close button, which answers for it.)
 GO_BACK_LAYER = "active_zone_go_back"
-GO_BACK_TYPES = (treasury.TYPE, "qk_puzzle_map", runesonthefloorminigame.TYPE)
+GO_BACK_TYPES = ("qk_puzzle_map", runesonthefloorminigame.TYPE)
 GO_BACK = """
 function ON_CLICK_%s(scene)
     if scene:get_var("_allow_to_close_mini_game") ~= "no" and scene:get_var("_disable_close_subscreen") == "" then

@@ -8,27 +8,30 @@ import math
 
 import paths
 from draw import canvas, label
+from layout import CLOSE_INSET, CLOSE_SIZE
 from PIL import ImageDraw
-from puzzles import art
 from scenes.writer import node, numbers, xml_bytes
 
 TYPE = "treasury_minigame"
 FOLDER = "cables"
 
-# Inside its frame (places/frames.py), which fills the room between the
-# HUD's panels and up to the comment strip; the board as tall as the game
-# drags over (its field and rim), clear of the frame's rim, above the rules
-# plate and below its title, which stands centred at the top. The game keeps
-# the dragging pointer BOARD_RIM inside the board's edges: the rim is drawn
-# apart from the field, so a cap follows the pointer everywhere on the field.
-BOARD_AT = (288, 98)
+# Its frame (places/frames.py takes it) fills the room between the HUD's
+# panels and up to the comment strip; the board as tall as the game drags
+# over (its field and rim), clear of the frame's rim, above the rules plate
+# and below its title, which stands centred at the top, and in the middle
+# from side to side. The game keeps the dragging pointer BOARD_RIM inside
+# the board's edges: the rim is drawn apart from the field, so a cap
+# follows the pointer everywhere on the field.
+FRAME = ((128, 82), (768, 622))
 BOARD_SIZE = (392, 556)
+BOARD_AT = (FRAME[0][0] + (FRAME[1][0] - BOARD_SIZE[0]) // 2, 98)
 BOARD_RIM = 30
 CAP_SIZE = (32, 32)
-# The way back beside the board, where no cap is ever dragged over it: a
-# press on a cap there would go to the way back in front of it. Halfway up,
-# clear of the frame's rim and of the rules panel under the board.
-GO_BACK_AT = (BOARD_AT[0] + BOARD_SIZE[0] + 8, BOARD_AT[1] + (BOARD_SIZE[1] - art.BUTTON_SIZE[1]) // 2)
+# The zone the game gives the pointer back over is the close-up's own way
+# out: it draws nothing and lies under the close button, in the frame's
+# corner, which takes the click as in every other close-up.
+GO_BACK_AT = (FRAME[0][0] + FRAME[1][0] - CLOSE_SIZE[0] - CLOSE_INSET,
+              FRAME[0][1] + FRAME[1][1] - CLOSE_SIZE[1] - CLOSE_INSET)
 LINE_SIZE = (64, 16)
 
 # Cap positions on the board (lower-left corners, GUI y upwards): the start,
@@ -118,8 +121,7 @@ def layers(host_at):
         out.append((star, at, CAP_SIZE, draw_star(i + 1), {}))
         out.append((star + "/select", (0, 0), CAP_SIZE, draw_ring((120, 220, 255), 3), {"alpha": "0"}))
         out.append((star + "/highlight", (0, 0), CAP_SIZE, draw_ring((255, 250, 200), 2), {"alpha": "0"}))
-    # The way back looks as the other boards' buttons do.
-    out.append(("active_zone_go_back", GO_BACK_AT, art.BUTTON_SIZE, art.go_back_button(), {}))
+    out.append(("active_zone_go_back", GO_BACK_AT, CLOSE_SIZE, None, {}))
     return out
 
 

@@ -1192,28 +1192,41 @@ class PuzzleLooksTest(unittest.TestCase):
         self.assertEqual(validate.region_problems("sky chart", shapes, checked), [])
 
     def test_a_boards_way_back_closes_its_close_up_from_the_close_ups_script(self):
+        """A way back on the board is the close-up's script's to answer; one
+        under the close button is the close button's."""
         for place in game.PLACES:
             for close_up, _ in game.close_ups(place):
                 if not close_up.mini_game:
                     continue
                 with self.subTest(close_up.name):
-                    back = any(path == places.lua_scripts.GO_BACK_LAYER for path, *_ in places.mini_games.puzzle_layers(close_up))
-                    self.assertEqual(back, close_up.mini_game.type in places.lua_scripts.GO_BACK_TYPES)
+                    layers = {path: at for path, at, *_ in places.mini_games.puzzle_layers(close_up)}
+                    back = layers.get(places.lua_scripts.GO_BACK_LAYER)
+                    answered = back is not None and tuple(back) != places.frames.close_at(close_up)
+                    self.assertEqual(answered, close_up.mini_game.type in places.lua_scripts.GO_BACK_TYPES)
                     script = places.lua_scripts.close_up_script(close_up).decode()
-                    self.assertEqual("function ON_CLICK_%s(scene)" % places.lua_scripts.GO_BACK_LAYER in script, back)
+                    self.assertEqual("function ON_CLICK_%s(scene)" % places.lua_scripts.GO_BACK_LAYER in script,
+                                     answered)
                     self.assertEqual('scene:set_var("%s", "%s")' % (places.lua_scripts.CLOSE_VARIABLE, close_up.name) in script,
-                                     back)
+                                     answered)
 
-    def test_every_boards_way_back_is_the_same_drawn_button(self):
-        drawn = {"cable knots": treasury.layers(layout.HOST_AT), "island tokens": galley.layers(layout.HOST_AT)}
-        button = art.go_back_button()
-        for board, layers in drawn.items():
-            with self.subTest(board=board):
-                (size, picture), = [(size, picture) for path, _, size, picture, _ in layers
-                                    if path == "active_zone_go_back"]
-                self.assertEqual(tuple(size), art.BUTTON_SIZE)
-                self.assertEqual(picture.tobytes(), button.tobytes())
+    def test_the_cable_knots_way_out_is_the_close_button_as_in_every_close_up(self):
+        """Players found a second way out, a "Back" button halfway up beside
+        the board, beside the close button every close-up has: the zone the
+        game gives the pointer back over now draws nothing and lies under
+        the close button, which is in front of it and takes the click."""
+        dome = next(p for p in game.PLACES if p.name == "jx_dome")
+        scene = ET.fromstring(FILES[places.names.scene_path(dome, "jx_dome_sub_cables")])
+        order = [layer.tag for layer in scene.find("layers")]
+        back, close = (scene.find("layers/" + name) for name in ("active_zone_go_back", "close_button"))
+        self.assertIsNone(back.get("shader"))
+        self.assertEqual((back.get("position"), back.get("size")), (close.get("position"), close.get("size")))
+        self.assertLess(order.index("active_zone_go_back"), order.index("close_button"))
 
+    def test_every_boards_drawn_way_back_is_the_same_button(self):
+        (size, picture), = [(size, picture) for path, _, size, picture, _ in galley.layers(layout.HOST_AT)
+                            if path == "active_zone_go_back"]
+        self.assertEqual(tuple(size), art.BUTTON_SIZE)
+        self.assertEqual(picture.tobytes(), art.go_back_button().tobytes())
 
 if __name__ == "__main__":
     unittest.main()
