@@ -32,8 +32,9 @@ RULES = {
     "tool_cabinet": ("Click a chip's brass knob, then a free socket a groove leads to, and the chip slides there. "
                      "Bring every chip to the socket of its number."),
     # The dome.
-    "weather_seal": ("An amulet turns the four stones of its quarter, the whirligig the middle four. Bring each "
-                     "element's stones into the quarter beside the amulet of its colour."),
+    "weather_seal": ("Amulets turn their quarter's stones, the whirligig the middle four. Bring each element's "
+                     "stones beside its amulet, where each gets a gold frame; any order will do (dots only number "
+                     "them)."),
     "cable_knots": "Drag the star caps until no two cables cross; a cable that crosses another glows.",
     "lens_path": ("Click a lens to turn it a sixth. Lead the gold light from the sun clockwise round the outer "
                   "lenses, into the centre, down through the bottom lens again and out at the ring, every lens lit."),

@@ -235,6 +235,28 @@ class LevelFilesTest(unittest.TestCase):
                 apart = clue[2] <= other[0] or other[2] <= clue[0] or clue[3] <= other[1] or other[3] <= clue[1]
                 self.assertTrue(apart, (clue, other))
 
+    def test_the_weather_seals_rules_say_what_its_gold_frames_and_dots_mean(self):
+        """Players met gold frames and dots on the seal's stones that
+        nothing explained. A stone gets its gold frame wherever it lies in
+        its element's quarter, whichever of the four it is, so the rules
+        say so and that the dots only number the four."""
+        text = rules.RULES["weather_seal"]
+        for segment in range(len(elementsbarrier.SEGMENTS)):
+            lit = np.asarray(elementsbarrier.draw_segment(segment, True))
+            plain = np.asarray(elementsbarrier.draw_segment(segment, False))
+            with self.subTest(segment=segment):
+                # The lit look: a gold ring round an empty middle.
+                ring = lit[3, lit.shape[1] // 2]
+                self.assertTrue(ring[3] == 255 and ring[0] > 200 and ring[1] > 200 and ring[2] < 200, ring)
+                self.assertEqual(lit[lit.shape[0] // 2, lit.shape[1] // 2][3], 0)
+                # The dots: as many dark pips under the sign as the stone's
+                # number among its element's four.
+                row = plain[48, 10:-10, :3].sum(axis=1) < 150
+                pips = int(np.count_nonzero(row[1:] & ~row[:-1]))
+                self.assertEqual(pips, int(elementsbarrier.SEGMENTS[segment][-3]))
+        for words in ("gold frame", "any order", "dots only number"):
+            self.assertIn(words, text)
+
     def test_the_cabinets_plate_and_the_cables_board_stand_inside_their_frames_below_the_title(self):
         """The cabinet's plate filled its frame edge to edge, cut by the frame
         below; the cables' board ran into its frame's bottom edge. Each title
