@@ -37,7 +37,8 @@ RULES = {
                      "them)."),
     "cable_knots": "Drag the star caps until no two cables cross; a cable that crosses another glows.",
     "lens_path": ("Click a lens to turn it a sixth. Lead the gold light from the sun clockwise round the outer "
-                  "lenses, into the centre, down through the bottom lens again and out at the ring, every lens lit."),
+                  "lenses, into the centre, down through the bottom lens and out at the ring: light every lens's "
+                  "lamp."),
     "counterweights": SPIDER_BASKETS,
     # The glasshouse.
     "beetle_maze": ("Steer the beetle with the arrows round it or the arrow keys; it runs until a wall or a side "

@@ -46,7 +46,7 @@ from validation.look import (  # noqa: E402,F401
     SearchPicture, board_problems, check_the_look, frame_problems, screen_problems, search_problems,
     title_strip_problems)
 from validation.regions import check_region_maps, region_problems  # noqa: E402,F401
-from validation.lenses import check_lens_boards, lens_problems  # noqa: E402,F401
+from validation.lenses import check_lens_boards, lens_problems, mark_problems  # noqa: E402,F401
 from validation.solved import check_solved_looks, solved_look_problems, unchanged_problems  # noqa: E402,F401
 from validation.steps import step_where_problems  # noqa: E402,F401
 from validation.goback import check_ways_back, glyph_count, way_back_problems  # noqa: E402,F401

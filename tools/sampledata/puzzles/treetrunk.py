@@ -6,9 +6,12 @@ the ring into the centre and straight on through the chip below it, out of
 the board at a brass ring on its bottom edge; the chips start turned away.
 Each chip shows its one route line among lines that mostly turn straight
 back at their own side, so that the light stops at a chip turned wrong and
-a player sees which chip to turn. The chips are drawn squeezed across by
-the factor the game's turn undoes, so a chip at rest looks the same after
-any number of sixths."""
+a player sees which chip to turn. Each line ends in a brass port of the
+rim, facing the neighbour's port across the seam, and every lit line lights
+the lamp in its chip's middle, so that the board shows which chips still
+lack the light. The chips are drawn squeezed across by the factor the
+game's turn undoes, so a chip at rest looks the same after any number of
+sixths."""
 
 import functools
 import math
@@ -286,6 +289,18 @@ LIT_CORE_WIDTH = 6
 # Drawn under each line in the glass's colour: where two lines cross, the
 # later one passes over the earlier with a gap, as a bridge does.
 GAP = 5
+# Every line runs to the rim, where each of the twelve points has its port:
+# a brass ring just inside the rim that the line runs through, facing the
+# port of the lens across the seam, so that a player sees where a line
+# goes on.
+LINE_MARGIN = RIM_WIDTH
+PORT_RADIUS = 7
+PORT_HOLE = 3
+# The lens's lamp in its middle: dark in the glass, lit in every line's
+# picture, so that a lens shows whether the light runs through it.
+LAMP_RADIUS = 9
+LAMP_DARK = (70, 62, 52, 255)
+LAMP_LIT = (255, 236, 120, 255)
 # The hexagon is drawn this many times larger and shrunk, for smooth edges.
 FINE = 4
 
@@ -339,11 +354,46 @@ def _pen(strokes, margin):
     return Image.fromarray(pixels, "RGBA")
 
 
+def _disc(draw, scale, centre, radius, **style):
+    x, y = centre
+    draw.ellipse((scale * (x - radius), scale * (y - radius), scale * (x + radius), scale * (y + radius)), **style)
+
+
+def side_directions(k):
+    """Side k's direction (clockwise) and its inward normal, unit vectors in
+    picture coordinates, where the lens is squeezed."""
+    (ax, ay), (bx, by) = rim_point(2 * k), rim_point(2 * k + 1)
+    length = math.hypot(bx - ax, by - ay)
+    along = ((bx - ax) / length, (by - ay) / length)
+    # The points run clockwise round the lens: in the picture, y down, the
+    # inside lies to the right of a side's direction.
+    return along, (-along[1], along[0])
+
+
+def port_at(p):
+    """The middle of rim point p's port, in picture coordinates: inside the
+    rim by the port's radius, so that the port stays on its own lens."""
+    (x, y), (_, inward) = rim_point(p), side_directions(p // 2)
+    return (x + PORT_RADIUS * inward[0], y + PORT_RADIUS * inward[1])
+
+
+def _rim(big, scale, rim):
+    draw = ImageDraw.Draw(big)
+    draw.polygon(hexagon(scale), outline=rim, width=RIM_WIDTH * scale)
+    for p in range(12):
+        _disc(draw, scale, port_at(p), PORT_RADIUS, outline=rim, width=(PORT_RADIUS - PORT_HOLE) * scale)
+
+
 @functools.lru_cache(maxsize=None)
 def _glass_and_rim(glass, rim):
     return (_smooth(lambda big, scale: ImageDraw.Draw(big).polygon(hexagon(scale), fill=glass)),
-            _smooth(lambda big, scale: ImageDraw.Draw(big).polygon(hexagon(scale), outline=rim,
-                                                                   width=RIM_WIDTH * scale)))
+            _smooth(lambda big, scale: _rim(big, scale, rim)))
+
+
+@functools.lru_cache(maxsize=None)
+def _lamp(fill):
+    return _smooth(lambda big, scale: _disc(ImageDraw.Draw(big), scale, (SIZE[0] / 2, SIZE[1] / 2), LAMP_RADIUS,
+                                            fill=fill, outline=(30, 24, 18, 255), width=2 * scale))
 
 
 def draw_base(cell):
@@ -352,8 +402,10 @@ def draw_base(cell):
     strokes = []
     for line in LINES[cell]:
         strokes += [(line, GLASS, DARK_WIDTH + 2 * GAP), (line, DARK_LINE, DARK_WIDTH)]
-    picture.alpha_composite(_pen(strokes, RIM_WIDTH + 1))
+    # The rim and its ports over the lines' ends.
+    picture.alpha_composite(_pen(strokes, LINE_MARGIN))
     picture.alpha_composite(rim)
+    picture.alpha_composite(_lamp(LAMP_DARK))
     return picture
 
 
@@ -363,8 +415,10 @@ def draw_line(a, b):
 
 @functools.lru_cache(maxsize=None)
 def _lit_line(line, glass, edge, core):
-    return _pen([(line, glass, LIT_EDGE_WIDTH + 2 * GAP), (line, edge, LIT_EDGE_WIDTH),
-                 (line, core, LIT_CORE_WIDTH)], RIM_WIDTH + 1)
+    picture = _pen([(line, glass, LIT_EDGE_WIDTH + 2 * GAP), (line, edge, LIT_EDGE_WIDTH),
+                    (line, core, LIT_CORE_WIDTH)], LINE_MARGIN)
+    picture.alpha_composite(_lamp(LAMP_LIT))
+    return picture
 
 
 def draw_glow(colour, alpha):

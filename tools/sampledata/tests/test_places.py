@@ -1128,6 +1128,35 @@ class PuzzleLooksTest(unittest.TestCase):
                 self.assertAlmostEqual(x + w / 2, cx + px, delta=1)
                 self.assertAlmostEqual(y + h / 2, cy + treetrunk.SIZE[1] - py, delta=1)
 
+    def test_each_lens_line_ends_in_a_port_and_lights_the_lenss_lamp(self):
+        """The lens path's rims showed nothing where the lines end, and only
+        the rules said that every lens must be lit: each of the twelve rim
+        points has a brass port that a line runs into, and the lamp in a
+        lens's middle is dark until one of its lines carries the light."""
+        def colour(picture, point):
+            return picture.getpixel(tuple(int(round(v)) for v in point))
+
+        middle = (treetrunk.SIZE[0] / 2, treetrunk.SIZE[1] / 2)
+        for cell in range(1, treetrunk.CELLS + 1):
+            base = treetrunk.draw_base(cell)
+            self.assertEqual(colour(base, middle), treetrunk.LAMP_DARK)
+            for p in range(12):
+                # Across the port, along its side: the ring on both hands.
+                (x, y), (along, _) = treetrunk.port_at(p), treetrunk.side_directions(p // 2)
+                ring = (treetrunk.PORT_RADIUS + treetrunk.PORT_HOLE) / 2
+                with self.subTest(cell=cell, port=p):
+                    self.assertEqual(colour(base, (x - ring * along[0], y - ring * along[1])), treetrunk.RIM)
+                    self.assertEqual(colour(base, (x + ring * along[0], y + ring * along[1])), treetrunk.RIM)
+            for a, b in treetrunk.LINES[cell]:
+                line = treetrunk.draw_line(a, b)
+                with self.subTest(cell=cell, line=(a, b)):
+                    self.assertEqual(colour(line, middle), treetrunk.LAMP_LIT)
+                    shown = np.asarray(line.getchannel("A")) >= 128
+                    for end in (a, b):
+                        x, y = treetrunk.rim_point(end)
+                        ys, xs = np.nonzero(shown)
+                        self.assertLess(np.hypot(xs - x, ys - y).min(), treetrunk.PORT_RADIUS)
+
     def test_following_the_gold_lens_by_lens_solves_the_lens_path(self):
         """As the rules tell a player: turn the lens where the gold stops
         until its line runs the gold on into the next lens, clockwise round

@@ -598,6 +598,7 @@ ROWS = {
     "lens-line-in-rim": lens_with("over the rim"),
     "lens-line-contrast": lens_with(GLASS=(70, 96, 120, 255), DARK_LINE=(30, 40, 60, 255)),
     "lens-line-lit": lens_with(LIT_EDGE=(150, 172, 204, 255), LIT_CORE=(160, 180, 210, 255)),
+    "lens-mark-on-line-end": lambda: validate.mark_problems("lenses", *fixtures.lens_mark("in the lens's corner")),
     "start-readable": checked(validate.check_starts, {
         paths.LEVELS: FRESH_LEVEL.replace("refueller_pump_lid", "treasury_minigame"),
         "data\\pump.xml": '<config><cap_1 position="0 x"/></config>'}),

@@ -2,6 +2,7 @@
 kind of damage a writer fault would produce, and accept what the writers
 make."""
 
+import math
 import os
 import struct
 import sys
@@ -486,6 +487,43 @@ class LensBoardTest(unittest.TestCase):
             with self.subTest(name):
                 problems = validate.lens_problems("lenses", lenses)
                 self.assertTrue(any(words in p for p in problems), problems)
+
+    def test_a_mark_on_a_lenss_rim_stands_on_a_lines_end(self):
+        """The light's marks must sit on the lens path's rims where a line
+        ends: a mark there passes, one moved along the rim into the lens's
+        corner, where no line ends, is reported, and one off the lens is
+        none of the lens's business."""
+        from puzzles import treetrunk
+        cases = {"on its line's end": [], "off the lens": [],
+                 "in the lens's corner": ["light_in stands on the rim of lens_%d where none of its lines ends"
+                                          % treetrunk.ENTRY[0]]}
+        for where, words in cases.items():
+            with self.subTest(where):
+                problems = validate.mark_problems("lenses", *lens_mark(where))
+                self.assertEqual([p.split(": ", 1)[1] for p in problems], words)
+
+
+def lens_mark(where):
+    """(lenses, places, marks) of the lens path's entry lens and its light
+    mark: on its line's end, moved along the rim into the lens's corner, or
+    off the lens."""
+    from puzzles import treetrunk
+    layers = {path: (at, size) for path, at, size, _, _ in treetrunk.layers((0, 0))}
+    cell, _ = treetrunk.ENTRY
+    lens = treetrunk.prefix(cell)
+    lenses = {lens: (treetrunk.draw_base(cell), [treetrunk.draw_line(a, b) for a, b in treetrunk.LINES[cell]])}
+    places = {lens: layers[lens + "/base"]}
+    (x, y), (w, h) = layers["light_in"]
+    at = (x + w / 2, y + h / 2)
+    if where == "in the lens's corner":
+        (left, bottom), (_, height) = places[lens]
+        corner = min(((left + vx, bottom + height - vy) for vx, vy in treetrunk.hexagon()),
+                     key=lambda v: math.dist(v, at))
+        # A few pixels inside the corner, on the rim.
+        at = tuple(c + 0.1 * (m - c) for c, m in zip(corner, treetrunk.centre_of(cell)))
+    elif where == "off the lens":
+        at = (at[0], at[1] + 40)
+    return lenses, places, {"light_in": at}
 
 
 class SolvedLookTest(unittest.TestCase):

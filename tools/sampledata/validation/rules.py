@@ -206,6 +206,7 @@ RULE_LIST = [
     ("lens-line-in-rim", "a lens's line stays inside the lens's rim"),
     ("lens-line-contrast", "a lens's line, dark and lit, stands out from its glass"),
     ("lens-line-lit", "a lens's lit line looks plainly unlike its dark line"),
+    ("lens-mark-on-line-end", "a mark on a lens's rim (where the light comes in or goes out) stands on a line's end"),
     ("rules-panel-fits", "a puzzle's rules text fits the description panel's box at its font's own size"),
     ("start-readable", "a puzzle's start reads from its scene or its config"),
     ("start-unsolved", "a puzzle's start is not already solved by its own rule"),
