@@ -605,7 +605,7 @@ bool Model::HidesScreen() {
     constexpr uint32_t kTests = Visible | Lighting | ZTest | Stencil;
     if ((flags & kTests) != Visible || drawCallback || clipRegion || !shader || !camera ||
         camera->kind != CameraOrthographic || !indexBuffer || !vertexBuffer || primitiveCount != 2 ||
-        vertexBuffer->GetCount() != 4 || !MaterialReplaces(*shader, *vertexBuffer))
+        vertexBuffer->GetCount() != 4)
         return false;
     const bool strip = primitiveType == PrimitiveStrip;
     const uint32_t indexCount = strip ? 4 : 6;
@@ -645,7 +645,10 @@ bool Model::HidesScreen() {
     }
     const uint32_t first[3] = {index[0], index[1], index[2]};
     const uint32_t second[3] = {strip ? index[1] : index[3], strip ? index[2] : index[4], strip ? index[3] : index[5]};
-    return TrianglesFillQuad(first, second, corners);
+    // The material last: it reaches through the shader's layers to the
+    // texture, memory that most sprites, failing on their size, never need
+    // touched here.
+    return TrianglesFillQuad(first, second, corners) && MaterialReplaces(*shader, *vertexBuffer);
 }
 
 void Model::Draw() {
