@@ -47,7 +47,7 @@ void PointerPicker::Update(const Kestrix::FrameInput& input) {
     for (Sprite2D* sprite : Kestrix::Require<SpriteManager>(L"PointerPicker::Update").GetSprites()) {
         if (!sprite || !sprite->GetTexturePack() || !sprite->GetControl()) continue;
         Kestrix::GUIWindow* control = sprite->GetControl();
-        control->hover = control->hit && HitSprite(*sprite);
+        control->SetHover(control->hit && HitSprite(*sprite));
     }
 
     Kestrix::GUIWindow* winner = nullptr;
@@ -62,10 +62,10 @@ void PointerPicker::Update(const Kestrix::FrameInput& input) {
     const bool winnerHover = winner->hover;
     ForEachPickedList(*gui, [](const std::vector<Kestrix::GUIWindow*>& list) {
         for (Kestrix::GUIWindow* control : list) {
-            if (control && !control->externalHover) control->hover = false;
+            if (control && !control->externalHover) control->SetHover(false);
         }
     });
-    if (!winner->externalHover) winner->hover = winnerHover;
+    if (!winner->externalHover) winner->SetHover(winnerHover);
 }
 
 void PointerPicker::ProbeWindows(const std::vector<Kestrix::GUIWindow*>& windows) const {

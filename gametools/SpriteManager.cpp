@@ -42,7 +42,7 @@ void SpriteManager::Update() {
                 Kestrix::Matrix4::TransformPoint(control->customMatrix, Kestrix::Vector3(point.x, point.y, 0.0f));
             point = Kestrix::Vector2(back.x, back.y);
         }
-        control->hover = control->hit && sprite->HitTest(point);
+        control->SetHover(control->hit && sprite->HitTest(point));
     }
 }
 

@@ -14,7 +14,7 @@ GUIButton::GUIButton(Camera* camera, GUIWindow* parent, const Vector2& position,
 bool GUIButton::Update(const Vector2* cursorPoints, bool mouseDown, bool mousePressed) {
     clicked = false;
     if (!GUIWindow::Update(cursorPoints, mouseDown, mousePressed) || !effectiveEnabled) return false;
-    if (linkedWindow && !(model && model->clipRegion)) hover = linkedWindow->hover;
+    if (linkedWindow && !(model && model->clipRegion)) SetHover(linkedWindow->hover);
     if (hover && mousePressed && !pushed) {
         pushed = true;
         PlaySound(clickSoundName);

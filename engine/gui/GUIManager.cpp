@@ -154,7 +154,6 @@ void GUIManager::Update() {
 
     for (ObjectManager<GUIWindow>& list : lists) UpdateWindows(list);
     for (GUIWindow* window : modalList) window->Update(cursorPoints.data(), mouseDown, mousePressed);
-    ++hoverPass;
 }
 
 void GUIManager::UpdateWindows(ObjectManager<GUIWindow>& list) {

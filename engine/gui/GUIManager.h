@@ -125,9 +125,6 @@ public:
     bool IsMouseDown() const { return mouseDown; }
     bool IsMousePressed() const { return mousePressed; }
     bool IsCursorSet() const { return cursorSet; }
-    // Counts the hover passes run; whoever keeps a list built from the
-    // controls' hover flags rebuilds it when this has moved on.
-    uint32_t GetHoverPass() const { return hoverPass; }
 
     // Copied into every new text label.
     bool hardLineBreakDefault = false;
@@ -139,7 +136,6 @@ private:
     void DeleteFromList(ListKind kind, GUIWindow* window);
 
     Camera* camera = nullptr;
-    uint32_t hoverPass = 0;
     GUIFontManager* fontManager = nullptr;
     GUISoundManager* soundManager = nullptr;
     GUITextLabelGroupManager* labelGroupManager = nullptr;

@@ -148,7 +148,16 @@ GUIWindow::GUIWindow(Camera* windowCamera, GUIWindow* windowParent, const Vector
     }
 }
 
+uint64_t GUIWindow::hoverStamp = 0;
+
+void GUIWindow::SetHover(bool value) {
+    if (hover == value) return;
+    hover = value;
+    ++hoverStamp;
+}
+
 GUIWindow::~GUIWindow() {
+    ++hoverStamp;
     if (parent) parent->RemoveChild(this);
     parent = nullptr;
     // The children outlive us as top-level windows.
@@ -230,7 +239,10 @@ void GUIWindow::SetClipRegion(GUIClipRegion* region) {
 void GUIWindow::UpdateVisibility() {
     const bool was = effectiveVisible;
     effectiveVisible = visible && (!parent || parent->effectiveVisible);
-    if (effectiveVisible && !was) hover = false;
+    if (effectiveVisible != was) {
+        ++hoverStamp;
+        if (effectiveVisible) hover = false;
+    }
     if (model) {
         if (effectiveVisible)
             model->SetFlags(Model::Visible);
@@ -243,7 +255,10 @@ void GUIWindow::UpdateVisibility() {
 void GUIWindow::UpdateEnabled() {
     const bool was = effectiveEnabled;
     effectiveEnabled = enabled && (!parent || parent->effectiveEnabled);
-    if (effectiveEnabled && !was) hover = false;
+    if (effectiveEnabled != was) {
+        ++hoverStamp;
+        if (effectiveEnabled) hover = false;
+    }
     for (GUIWindow* child : children) child->UpdateEnabled();
 }
 
@@ -260,11 +275,14 @@ bool GUIWindow::TestHover(const Vector2& point, bool, bool) { return RunHoverTes
 
 bool GUIWindow::RunHoverTest(const Vector2& point, bool useClip) {
     hit = false;
-    if (!externalHover) hover = false;
     if (!effectiveVisible || !effectiveEnabled || effectiveAlpha < AlphaTolerance) {
-        hover = false;
+        if (hover) {
+            hover = false;
+            ++hoverStamp;
+        }
         return false;
     }
+    const bool was = hover;
     Vector2 minimum;
     Vector2 maximum;
     HoverRectangle(*this, point, localCursor, minimum, maximum);
@@ -276,6 +294,7 @@ bool GUIWindow::RunHoverTest(const Vector2& point, bool useClip) {
     hit = Vector2::AllLess(minimum, localCursor) && Vector2::AllLess(localCursor, maximum);
     if (useClip && model && model->clipRegion) hit = hit && ClipAreaContains(localCursor);
     if (!externalHover) hover = hit;
+    if (hover != was) ++hoverStamp;
     return true;
 }
 

@@ -92,6 +92,15 @@ public:
     Model* GetModel() const { return model; }
     float GetEffectiveAlpha() const { return effectiveAlpha; }
 
+    // Moves on whenever some window's hover flag or its effective
+    // visibility or enabling turns, or a window goes: a list built from
+    // those flags is still what a rebuild would give while this stands
+    // still.
+    static uint64_t GetHoverStamp() { return hoverStamp; }
+    // The hover flag set from outside the window's own test (by a picker
+    // that judges a picture's mask).
+    void SetHover(bool value);
+
     bool visible = true;
     bool effectiveVisible = true;
     bool enabled = true;
@@ -118,7 +127,8 @@ public:
     bool modal = false;
 
 protected:
-    // Runs the hover test; `useClip` adds the clip-region step.
+    // Runs the hover test, moving the hover stamp on when the flag turns;
+    // `useClip` adds the clip-region step.
     bool RunHoverTest(const Vector2& point, bool useClip);
     void ApplyDepthToModel();
 
@@ -130,6 +140,9 @@ protected:
     int32_t depth = 1;
     float z = TopLevelZ;
     Model* model = nullptr;
+
+private:
+    static uint64_t hoverStamp;
 };
 
 }  // namespace Kestrix

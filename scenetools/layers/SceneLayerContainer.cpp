@@ -112,6 +112,7 @@ bool SceneLayerContainer::CreateLayerObjects() {
         }
     }
     creationIndex = 0;
+    hoveredBuilt = false;
 
     for (const auto& owned : layers) {
         SceneLayer& layer = *owned;
@@ -252,12 +253,16 @@ void SceneLayerContainer::CancelButtonPresses() {
 
 void SceneLayerContainer::Update() {
     for (const auto& layer : layers) layer->UpdateAnimation();
-    BuildHovered();
+    RefreshHovered();
+}
+
+void SceneLayerContainer::RefreshHovered() const {
+    if (!hoveredBuilt || hoveredStamp != Kestrix::GUIWindow::GetHoverStamp()) BuildHovered();
 }
 
 void SceneLayerContainer::BuildHovered() const {
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    hoveredPass = gui ? gui->GetHoverPass() : 0;
+    hoveredStamp = Kestrix::GUIWindow::GetHoverStamp();
+    hoveredBuilt = true;
     hovered.clear();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         SceneLayer* layer = it->get();
@@ -268,8 +273,7 @@ void SceneLayerContainer::BuildHovered() const {
 }
 
 const std::vector<SceneLayer*>& SceneLayerContainer::GetHoveredLayers() const {
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    if (gui && gui->GetHoverPass() != hoveredPass) BuildHovered();
+    RefreshHovered();
     return hovered;
 }
 

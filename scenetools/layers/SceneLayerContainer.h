@@ -111,6 +111,9 @@ private:
     // Hovered layers from the windows' hover flags; a window disabled or
     // hidden since the hover pass answers for nothing.
     void BuildHovered() const;
+    // Rebuilds the list when a window's hover, visibility or enabling has
+    // turned since it was built: otherwise it is what a rebuild would give.
+    void RefreshHovered() const;
 
     GameTools::DataKeeper* keeper = nullptr;
     GUITools::GUITextTool* textTool = nullptr;
@@ -125,8 +128,10 @@ private:
     // layers up by path every frame.
     std::unordered_map<std::string, SceneLayer*> index;
     mutable std::vector<SceneLayer*> hovered;
-    // The GUI's hover pass the list was built from.
-    mutable uint32_t hoveredPass = 0;
+    // The windows' hover stamp the list was built at; none before the
+    // layers have their windows.
+    mutable uint64_t hoveredStamp = 0;
+    mutable bool hoveredBuilt = false;
     std::map<std::string, Kestrix::GUISlider*> sliders;
     std::string defaultCursor;
     Kestrix::Camera* camera = nullptr;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,86 @@ TEST_F(SceneLayerContainerTest, PickingHoverAndCursors) {
     scene->Update(TestSupport::ThisFrame());
     EXPECT_FALSE(layers->IsAnyHovered());
     EXPECT_EQ(scene->GetCursorName(), "");
+}
+
+// The hovered list is kept between frames while no window's hover,
+// visibility or enabling turns; in every frame it must still be what a
+// rebuild from the windows' flags gives, whatever changed under a pointer
+// that does not move.
+TEST_F(SceneLayerContainerTest, TheHoveredListIsWhatARebuildGivesInEveryFrame) {
+    auto scene = world.MakeScene(
+        "<s><layers>"
+        "<back position='0 0' size='40 40'/>"
+        "<lamp position='10 10' size='10 10'/>"
+        "<shelf position='5 5' size='30 30'><box position='0 0' size='20 20'/></shelf>"
+        "</layers><maps/></s>");
+    SceneLayerContainer* layers = scene->GetLayerContainer();
+    auto window = [&](const char* path) { return scene->GetLayer(path)->GetWindow(); };
+    auto show = [&](const char* path, bool shown) {
+        window(path)->visible = shown;
+        window(path)->UpdateVisibility();
+    };
+    // Front first, from the windows' flags as the frame has them.
+    auto rebuilt = [&] {
+        std::vector<std::string> paths;
+        for (auto it = layers->GetLayers().rbegin(); it != layers->GetLayers().rend(); ++it) {
+            const Kestrix::GUIWindow* hover = (*it)->GetHoverWindow();
+            if (hover->hover && hover->effectiveEnabled && hover->effectiveVisible) paths.push_back((*it)->GetPath());
+        }
+        return paths;
+    };
+    auto kept = [&] {
+        std::vector<std::string> paths;
+        for (const SceneLayer* layer : layers->GetHoveredLayers()) paths.push_back(layer->GetPath());
+        return paths;
+    };
+    // Each step runs in a frame of its own after the hover pass, as a
+    // script would in the scene's update; the step's frame and the next
+    // quiet one must each show what a rebuild gives.
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* thisFrame;
+        const char* nextFrame;
+    } steps[] = {
+        {"nothing", [] {}, "shelf/box", "shelf/box"},
+        {"the shelf hidden with its box", [&] { show("shelf", false); }, "lamp", "lamp"},
+        {"the lamp hidden", [&] { show("lamp", false); }, "back", "back"},
+        // Shown, it is hovered once the next pass has tested it.
+        {"the lamp shown under the still pointer", [&] { show("lamp", true); }, "back", "lamp"},
+        {"the lamp disabled", [&] { scene->GetLayer("lamp")->SetEnabled(false); }, "back", "back"},
+        {"the lamp enabled", [&] { scene->GetLayer("lamp")->SetEnabled(true); }, "back", "lamp"},
+        {"the lamp moved away", [&] { window("lamp")->SetPosition(Vector2(100, 100)); }, "lamp", "back"},
+        {"the lamp moved back", [&] { window("lamp")->SetPosition(Vector2(10, 10)); }, "back", "lamp"},
+        {"the lamp faded out", [&] { window("lamp")->SetAlpha(0.0f); }, "lamp", "back"},
+        {"the lamp faded in", [&] { window("lamp")->SetAlpha(1.0f); }, "back", "lamp"},
+        {"the shelf shown again", [&] { show("shelf", true); }, "lamp", "shelf/box"},
+        {"the back disabled under the others", [&] { scene->GetLayer("back")->SetEnabled(false); }, "shelf/box",
+         "shelf/box"},
+    };
+    scene->Start();
+    world.Cursor(15, 15);
+    world.BeginFrame();
+    scene->Update(TestSupport::ThisFrame());
+    for (const auto& step : steps) {
+        world.BeginFrame();
+        step.change();
+        scene->Update(TestSupport::ThisFrame());
+        EXPECT_EQ(kept(), rebuilt()) << step.what;
+        EXPECT_EQ(PathOf(layers->GetFirstHovered()), step.thisFrame) << step.what;
+        world.BeginFrame();
+        scene->Update(TestSupport::ThisFrame());
+        EXPECT_EQ(kept(), rebuilt()) << step.what << ", the next frame";
+        EXPECT_EQ(PathOf(layers->GetFirstHovered()), step.nextFrame) << step.what << ", the next frame";
+    }
+    // The pointer moves off every layer and back.
+    world.Cursor(45, 45);
+    world.BeginFrame();
+    EXPECT_FALSE(layers->IsAnyHovered());
+    world.Cursor(15, 15);
+    world.BeginFrame();
+    EXPECT_EQ(kept(), rebuilt());
+    EXPECT_EQ(PathOf(layers->GetFirstHovered()), "shelf/box");
 }
 
 TEST_F(SceneLayerContainerTest, SlidersAreIndexedByPath) {
