@@ -448,26 +448,54 @@ def _four_colours(neighbours):
     return colours
 
 
-def _coloured_chart(frame):
-    """The sky chart coloured: its sheet shows the thirty regions in the
-    four colours, as the close-up left them, the stars over them."""
-    w, h = frame.size
-    picture = frame.copy()
+# How strongly the mended chart's night shows its regions' colours.
+MENDED_CHART_WASH = 64
+
+
+def _chart_regions(size, alpha):
+    """The sky chart's thirty regions in the four colours, as the close-up
+    leaves them, at `alpha`, `size` wide and high."""
     regions = colormap.regions()
     colours = _four_colours(colormap.NEIGHBOURS)
     table = np.zeros((len(colormap.NEIGHBOURS) + 1, 4), np.uint8)
     for part, colour in colours.items():
-        table[part] = colormap.COLOURS[colour][1] + (230,)
-    # The chart's sheet, inside its rolled ends (the frame's own proportions).
-    box = (int(w * 0.16), int(h * 0.2), int(w * 0.84), int(h * 0.8))
-    sheet = Image.fromarray(table[regions], "RGBA").resize((box[2] - box[0], box[3] - box[1]),
-                                                            Image.Resampling.NEAREST)
-    picture.alpha_composite(sheet, box[:2])
+        table[part] = colormap.COLOURS[colour][1] + (alpha,)
+    return Image.fromarray(table[regions], "RGBA").resize(size, Image.Resampling.NEAREST)
+
+
+def _chart_sheet(size):
+    """The sheet of the loft's wall chart in its frame of `size`, inside its
+    rolled ends (the frame's own proportions)."""
+    w, h = size
+    return (int(w * 0.16), int(h * 0.2), int(w * 0.84), int(h * 0.8))
+
+
+def _coloured_chart(frame):
+    """The sky chart coloured: its sheet shows the thirty regions in the
+    four colours, as the close-up left them, the stars over them."""
+    picture = frame.copy()
+    box = _chart_sheet(frame.size)
+    picture.alpha_composite(_chart_regions((box[2] - box[0], box[3] - box[1]), 230), box[:2])
     draw = ImageDraw.Draw(picture)
     rng = np.random.default_rng(9)
     for _ in range(12):
         x, y = int(rng.integers(box[0] + 3, box[2] - 3)), int(rng.integers(box[1] + 3, box[3] - 3))
         draw.ellipse((x - 1, y - 1, x + 1, y + 1), fill=(255, 250, 225, 255))
+    return picture
+
+
+def _mended_chart(frame):
+    """The wall chart once the torn star chart is whole again: its night sky,
+    circles and constellations back as they were, the regions the player
+    coloured only a faint wash in its night, under the circles and the
+    stars, so the chart reads whole."""
+    picture = frame.copy()
+    box = _chart_sheet(frame.size)
+    wash = np.asarray(_chart_regions((box[2] - box[0], box[3] - box[1]), MENDED_CHART_WASH)).copy()
+    # Only the dark of the night takes the wash; the lines and stars stay clear.
+    night = np.asarray(frame.crop(box).convert("L")) < 60
+    wash[..., 3] = np.where(night, wash[..., 3], 0)
+    picture.alpha_composite(Image.fromarray(wash, "RGBA"), box[:2])
     return picture
 
 

@@ -16,7 +16,8 @@ import game
 import numpy as np
 from draw import things
 from look_pictures import (
-    _awake_totem, _beetle_going, _chalked_star, _drawn_out_drawer, _chart_on, _coloured_chart, _comet, _dark_loft, _filled_basket,
+    _awake_totem, _beetle_going, _chalked_star, _drawn_out_drawer, _chart_on, _coloured_chart, _comet,
+    _mended_chart, _dark_loft, _filled_basket,
     _fitted, _full_pond, _laid_mosaic, _lit_loft, _low_pond, _night_flower, _oiled, _open_cabinet, _open_door,
     _open_mailbox, _path_open, _raised_gate, _running_tap, _seal_open, _seal_tokens, _sown, _tipped,
     _tokens_home, _balanced, _lit_crystal, _taut_cables, _watered)
@@ -102,6 +103,10 @@ LOOKS = {
                            # coloured on the wall; the ring drawer's rings
                            # sorted, its drawer stands pulled out.
                            Look(("sky_regions_done",), "open_chart", "open_chart_coloured"),
+                           # Once the torn chart is mended, the wall chart
+                           # too reads whole again: its night and stars
+                           # back, the colours a faint wash.
+                           Look(("sky_regions_done", "torn_chart_done"), "open_chart", "open_chart_mended"),
                            Look(("ring_drawer_done",), "open_drawer", "open_drawer_open")]),
     "jx_dome": PlaceLooks([
         # The tokens laid in the seal's dish, then the seal worked open.
@@ -190,6 +195,7 @@ def pictures(place_name, drawn):
         out["open_cabinet_open"] = _open_cabinet(drawn["open_cabinet"])
         out["open_floor_drawn"] = _chalked_star(drawn["open_floor"])
         out["open_chart_coloured"] = _coloured_chart(drawn["open_chart"])
+        out["open_chart_mended"] = _mended_chart(drawn["open_chart"])
         out["open_drawer_open"] = _drawn_out_drawer(drawn["open_drawer"])
     elif place_name == "jx_dome":
         out["telescope_mount_lens"] = _fitted(drawn["telescope_mount"], things.lens)

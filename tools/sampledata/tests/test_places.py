@@ -1022,6 +1022,26 @@ class PuzzleLooksTest(unittest.TestCase):
                     changed = sum(a != b for a, b in zip(before.getdata(), after.getdata()))
                     self.assertGreater(changed, before.width * before.height // 40)
 
+    def test_the_wall_chart_reads_whole_once_the_torn_chart_is_mended(self):
+        # It kept the sky puzzle's patchwork after the star chart was mended.
+        # The mended look plays after the coloured one (a later look wins)
+        # and shows the first chart again, its lines and stars untouched.
+        import looks
+        import numpy as np
+        loft = looks.of("jx_loft").looks
+        on_chart = [k for k in loft if k.layer == "open_chart"]
+        self.assertEqual([k.variables for k in on_chart], [("sky_regions_done",), ("sky_regions_done", "torn_chart_done")])
+        first = places.prop_pictures.draw_prop("open_chart", (128, 128))
+        drawn = {"open_chart": first, "background": places.backgrounds.draw_background("jx_loft")}
+        for name in ("open_cabinet", "open_floor", "open_drawer"):
+            drawn[name] = places.prop_pictures.draw_prop(name, (128, 128))
+        pictures = looks.pictures("jx_loft", drawn)
+        first, coloured, mended = (np.asarray(p.convert("RGB")).astype(int)
+                                   for p in (first, pictures[on_chart[0].picture], pictures[on_chart[1].picture]))
+        self.assertLess(np.abs(mended - first).mean() * 4, np.abs(coloured - first).mean())
+        bright = first.sum(axis=-1) > 3 * 150
+        self.assertTrue((mended[bright] == first[bright]).all())
+
     def test_the_comet_passes_behind_everything_in_the_dome(self):
         # It crosses the sky beyond the window: every prop of the room, the
         # telescope among them, is drawn over it.
