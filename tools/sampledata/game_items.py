@@ -3,6 +3,7 @@ name the player reads, and the comments on an item used where it does not
 go."""
 
 from dataclasses import dataclass, field
+from itertools import combinations
 
 
 @dataclass
@@ -20,7 +21,6 @@ class Item:
     colour: tuple
     drop_zones: list = field(default_factory=list)
     parts: list = field(default_factory=list)
-    icons_by_count: bool = False  # one icon per count of parts
     icons_by_condition: list = field(default_factory=list)  # (condition, suffix)
     text: str = ""  # its own text id instead of the default one
     icon_speed: float = 0.0
@@ -37,12 +37,29 @@ class Item:
         return self.text or "gameplay/inventory_items/" + self.name
 
 
+# The weather tokens come in any order, each shown face up on its give-item
+# card; the bar shows the very tokens held, one icon for each set of them,
+# by the gifts' variables (the scripts' give_item sets "given_<part>").
+WEATHER_TOKENS = ("token_air", "token_fire", "token_water", "token_earth")
+
+
+def held_tokens_icons():
+    """(condition, suffix) for every set of tokens a player may hold: the
+    suffix names the set's elements in the tokens' order ("air_water")."""
+    out = []
+    for count in range(1, len(WEATHER_TOKENS) + 1):
+        for held in combinations(WEATHER_TOKENS, count):
+            condition = "^".join("given_%s%s'1'" % (t, "=" if t in held else "!=") for t in WEATHER_TOKENS)
+            out.append((condition, "_".join(t[len("token_"):] for t in held)))
+    return out
+
+
 ITEMS = [
     Item("oil_can", "OIL", (196, 150, 60), [DropZone("hinge", animated=True, sound="sounds/scenes/door"),
                                             DropZone("winch", condition="seal_open='1'")]),
     Item("letter", "LETTER", (232, 224, 200), [DropZone("orrin")]),
     Item("weather_tokens", "TOKENS", (120, 170, 200), [DropZone("seal_socket")],
-         parts=["token_air", "token_fire", "token_water", "token_earth"], icons_by_count=True),
+         parts=list(WEATHER_TOKENS), icons_by_condition=held_tokens_icons()),
     Item("lens", "LENS", (80, 140, 230), [DropZone("telescope_mount", animated=True)],
          text="gameplay/inventory_items/comet_lens"),
     Item("chart_pieces", "PIECES", (200, 180, 120), [DropZone("open_desk_chart")],

@@ -1,6 +1,6 @@
 """The inventory: "data\\inventory\\inventory.xml" with one element per item
 (its drop zones, parts and icons), the items' pictures (the icon, the large
-"_big" view, each part and each icon by count or by condition) and the
+"_big" view, each part and each icon by condition) and the
 resource list that names them as materials."""
 
 import game_items
@@ -22,18 +22,19 @@ ITEM_THINGS = {name: name for name in things.DRAWN}
 
 class Picture:
     """One picture of the inventory: its material name, texture and look:
-    its thing (as many weather tokens as `count`), lit by `light`."""
+    its thing (the weather tokens of `tokens` only, where given), lit by
+    `light`."""
 
-    def __init__(self, shader, folder, name, thing, size, count=None, light=1.0):
-        self.shader, self.thing, self.size, self.count, self.light = shader, thing, size, count, light
+    def __init__(self, shader, folder, name, thing, size, tokens=(), light=1.0):
+        self.shader, self.thing, self.size, self.tokens, self.light = shader, thing, size, tokens, light
         self.texture = paths.data_path(paths.INVENTORY_PICTURES, *(folder + [name]))
 
     def draw(self):
         picture = canvas(self.size, self.size)
         inner = self.size * 7 // 8
-        if self.thing == "weather_tokens":
-            # As many tokens as the player holds.
-            thing = things.tokens(self.count or len(things.TOKEN_ELEMENTS), (inner, inner))
+        if self.tokens:
+            # The tokens the player holds.
+            thing = things.tokens(self.tokens, (inner, inner))
         else:
             thing = things.draw(self.thing, (inner, inner))
         picture.alpha_composite(emoji.shade(thing, self.light), (self.size // 16, self.size // 16))
@@ -48,12 +49,10 @@ def pictures():
         out.append(Picture(item.shader + "_big", [], item.name + "_big", thing, BIG_SIZE))
         for part in item.parts:
             out.append(Picture("inventory/parts/" + part, ["parts"], part, ITEM_THINGS[part], ICON_SIZE))
-        for count in range(1, len(item.parts) + 1) if item.icons_by_count else ():
-            out.append(Picture(icon_shader(item, str(count)), ["icons"], "%s_%d" % (item.name, count), thing,
-                               ICON_SIZE, count=count))
         for _, suffix in item.icons_by_condition:
+            held = tuple(suffix.split("_")) if item.name == "weather_tokens" else ()
             out.append(Picture(icon_shader(item, suffix), ["icons"], item.name + "_" + suffix, thing, ICON_SIZE,
-                               light=0.45 if suffix == "dark" else 1.0))
+                               tokens=held, light=0.45 if suffix == "dark" else 1.0))
     return out
 
 
@@ -88,9 +87,6 @@ def item_node(item):
         children.append(node("drop_zones", None, *zones))
     if item.parts:
         children.append(node("parts", None, *(node(p, {"shader": "inventory/parts/" + p}) for p in item.parts)))
-    if item.icons_by_count:
-        children.append(node("icon", None, *(node("count_%d" % n, {"count": str(n), "shader": icon_shader(item, str(n))})
-                                             for n in range(1, len(item.parts) + 1))))
     if item.icons_by_condition:
         children.append(node("icon_by_condition", None,
                              *(node(suffix, {"condition": condition, "shader": icon_shader(item, suffix)})

@@ -101,9 +101,9 @@ TEST_F(SampleLevels, EveryInventoryPictureLoadsAtItsListedSize) {
         if (const char* texture = node->GetAttribute("texture_name")) textures.push_back(texture);
         for (XMLNode<char>* child : GameFramework::ElementChildren(*node)) open.push_back(child);
     }
-    // An icon and a large view per item, the parts and the icons by count
-    // and by condition.
-    EXPECT_EQ(textures.size(), 34u);
+    // An icon and a large view per item, the parts and the icons by
+    // condition (the weather tokens' one for each set of them held).
+    EXPECT_EQ(textures.size(), 45u);
     for (const std::string& name : textures) {
         SCOPED_TRACE(name);
         const TextureInfoEntry* entry = table.Find(name, nullptr, nullptr);

@@ -289,18 +289,6 @@ def _token(draw, p, u, element, x0, y0, x1, y1):
     draw.ellipse(box(0.02, 0.06, 0.98, 1.0), fill=(70, 64, 58, 255))
     draw.ellipse(box(0.02, 0.0, 0.98, 0.94), fill=(150, 140, 126, 255), outline=(70, 64, 58, 255),
                  width=int(2 * u))
-    if element is None:
-        # A token face down: its stone back, the same for every element, with
-        # the weather's four colours, faded into the stone, round a brass
-        # star, so it reads as a weather token without naming which.
-        draw.ellipse(box(0.14, 0.12, 0.86, 0.82), fill=(96, 88, 78, 255))
-        draw.polygon([q(0.5, 0.18), q(0.56, 0.41), q(0.78, 0.47), q(0.56, 0.53), q(0.5, 0.76), q(0.44, 0.53),
-                      q(0.22, 0.47), q(0.44, 0.41)], fill=(222, 184, 96, 255))
-        for element, (x, y) in zip(TOKEN_ELEMENTS, ((0.5, 0.26), (0.71, 0.47), (0.5, 0.68), (0.29, 0.47))):
-            faint = tuple((c + s) // 2 for c, s in zip(TOKEN_FACES[element], (96, 88, 78)))
-            draw.ellipse(box(x - 0.07, y - 0.07, x + 0.07, y + 0.07), fill=faint + (255,),
-                         outline=(50, 44, 40, 255), width=max(1, int(u)))
-        return
     draw.ellipse(box(0.14, 0.12, 0.86, 0.82), fill=TOKEN_FACES[element] + (255,))
     sign = (250, 246, 236, 255)
     if element == "air":
@@ -322,18 +310,20 @@ def token(element, size):
     return _sketch(size, lambda draw, p, u: _token(draw, p, u, element, 0.06, 0.06, 0.94, 0.94))
 
 
-def tokens(count, size):
-    """`count` weather tokens side by side, overlapping: the item as it
-    fills up, and all four as the item itself. The tokens come in any
-    order and the bar knows only how many are held, so fewer than four
-    lie face down, none of them showing an element the player may not have."""
-    faces = TOKEN_ELEMENTS if count >= len(TOKEN_ELEMENTS) else (None,) * count
+def tokens(elements, size):
+    """The weather tokens of `elements` side by side, overlapping, each
+    face up: the item as it fills up, showing the very tokens the player
+    holds (each as its give-item card showed it), and all four as the item
+    itself."""
+    count = len(elements)
+    if count == 1:
+        return token(elements[0], size)
 
     def paint(draw, p, u):
-        side = 0.56 if count > 1 else 0.88
-        for k, element in enumerate(faces):
-            x = (1 - side) * k / max(1, count - 1) if count > 1 else 0.06
-            y = 0.22 + (0.06 if k % 2 else 0.0) if count > 1 else 0.06
+        side = 0.56
+        for k, element in enumerate(elements):
+            x = (1 - side) * k / (count - 1)
+            y = 0.22 + (0.06 if k % 2 else 0.0)
             _token(draw, p, u * side, element, x, y, x + side, y + side)
     return _sketch(size, paint)
 
@@ -344,7 +334,7 @@ DRAWN = {"oil_can": oil_can, "watering_can": watering_can, "star_chart": star_ch
          "moon_seeds": moon_seeds, "sluice_wheel": sluice_wheel,
          "letter": sealed_letter, "chart_pieces": chart_pieces}
 DRAWN.update({"token_" + element: (lambda e: lambda size: token(e, size))(element) for element in TOKEN_ELEMENTS})
-DRAWN["weather_tokens"] = lambda size: tokens(len(TOKEN_ELEMENTS), size)
+DRAWN["weather_tokens"] = lambda size: tokens(TOKEN_ELEMENTS, size)
 
 
 def draw(name, size):

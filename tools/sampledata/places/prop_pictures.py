@@ -192,7 +192,7 @@ def draw_prop(name, size, fitted_part=False):
 def _filled_seal_socket(size):
     """The weather seal's dish with the four tokens laid in it."""
     picture = draw_prop("seal_socket", size)
-    laid = things.tokens(len(things.TOKEN_ELEMENTS), (size[1] * 3 // 2, size[1] * 3 // 4))
+    laid = things.tokens(things.TOKEN_ELEMENTS, (size[1] * 3 // 2, size[1] * 3 // 4))
     picture.alpha_composite(laid, ((size[0] - laid.width) // 2, (size[1] - laid.height) // 2 - size[1] // 16))
     return picture
 

@@ -144,28 +144,51 @@ class WalkThroughTest(unittest.TestCase):
 
 
 class InventoryIconsTest(unittest.TestCase):
-    def test_an_icon_by_count_shows_no_part_the_player_may_not_hold(self):
-        """The parts of an item come in any order and its icon follows only
-        their count: short of the whole, it shows none of their faces (the
-        water token taken first must not show as the air token)."""
+    def test_the_tokens_icon_shows_the_very_tokens_held_as_their_cards_do(self):
+        """The tokens come in any order: the bar showed them face down while
+        their give-item cards showed each face up. Each set held has its
+        icon, chosen by the gifts' variables, showing exactly its faces."""
+        import itertools
         import numpy as np
         import inventory
         from draw import things
-        faces = [np.array(colour) for colour in things.TOKEN_FACES.values()]
+        from scenes.writer import xml_bytes
+        item = ET.fromstring(xml_bytes(inventory.item_node(next(i for i in game_items.ITEMS
+                                                                if i.name == "weather_tokens"))))
+        self.assertIsNone(item.find("icon"))
+        by_condition = {entry.tag: entry.get("condition") for entry in item.find("icon_by_condition")}
         icons = {p.texture.split("\\")[-1]: np.asarray(p.draw().convert("RGBA")) for p in inventory.pictures()
                  if "\\icons\\weather_tokens_" in p.texture}
-        self.assertEqual(sorted(icons), ["weather_tokens_%d" % n for n in range(1, 5)])
+        parts = game_items.WEATHER_TOKENS
+        sets = [held for n in range(1, 5) for held in itertools.combinations(parts, n)]
+        self.assertEqual(len(by_condition), len(sets))
 
-        def face_pixels(picture):
+        def shows(picture, element):
+            face = np.array(things.TOKEN_FACES[element])
             opaque = picture[..., 3] == 255
-            return sum(int((np.abs(picture[..., :3].astype(int) - face).max(axis=-1)[opaque] <= 16).sum())
-                       for face in faces)
-        for name, picture in icons.items():
-            with self.subTest(name):
-                if name.endswith("_4"):
-                    self.assertGreater(face_pixels(picture), 100, "all four held: each shows its element")
-                else:
-                    self.assertEqual(face_pixels(picture), 0)
+            return int((np.abs(picture[..., :3].astype(int) - face).max(axis=-1)[opaque] <= 16).sum()) > 12
+        for held in sets:
+            elements = [t[len("token_"):] for t in held]
+            with self.subTest(held=elements):
+                # Given those tokens and no other, its condition alone holds.
+                values = {"given_" + t: "1" if t in held else "" for t in parts}
+                holding = [suffix for suffix, condition in by_condition.items()
+                           if holds(condition, values)]
+                self.assertEqual(holding, ["_".join(elements)])
+                picture = icons["weather_tokens_" + holding[0]]
+                self.assertEqual([e for e in things.TOKEN_ELEMENTS if shows(picture, e)], elements)
+        # One token held: the bar's icon is its card's picture.
+        card = next(p for p in inventory.pictures() if p.texture.endswith("\\parts\\token_fire")).draw()
+        self.assertEqual(np.asarray(card).tobytes(), icons["weather_tokens_fire"].tobytes())
+
+
+def holds(condition, values):
+    """A condition of "name='v'" and "name!='v'" terms joined by "^"."""
+    for term in condition.split("^"):
+        name, wanted = term.split("!=" if "!=" in term else "=")
+        if (values.get(name, "") == wanted.strip("'")) == ("!=" in term):
+            return False
+    return True
 
 
 class HiddenObjectListTest(unittest.TestCase):
