@@ -9,6 +9,8 @@ the score's files are score_system's."""
 
 import math
 
+import numpy as np
+
 from PIL import Image, ImageDraw
 
 import inventory_bar
@@ -93,19 +95,40 @@ def arrow(direction, colour=(255, 220, 90)):
     return drawn
 
 
+# The hint's runes set out from beyond the screen's edges, over the panels
+# and the bar, and close in on what the hint shows. Each alone is a faint
+# mote, a small turning stroke in a soft glow, so the wide ring passes
+# lightly over the HUD; closed, twenty of them overlap and their glows build
+# one bright ring round the thing shown.
+RUNE_GLOW_ALPHA = 150
+RUNE_STROKE_ALPHA = 230
+
+
 def runes(cell):
-    """Eight rune faces side by side: a brass ring with a turning stroke."""
+    """Eight rune faces side by side: a soft brass glow round a short
+    turning stroke, faint each on its own."""
     side = cell[0]
     picture = canvas(side * 8, side)
-    d = ImageDraw.Draw(picture)
+    centre = (side - 1) / 2
+    glow_radius = side / 2 - 2
+    yy, xx = np.mgrid[0:side, 0:side]
+    fall = np.clip(1 - np.hypot(xx - centre, yy - centre) / glow_radius, 0, 1) ** 1.2
+    glow = np.zeros((side, side, 4), np.uint8)
+    glow[..., :3] = (255, 196, 64)
+    glow[..., 3] = (fall * RUNE_GLOW_ALPHA).astype(np.uint8)
+    glow = Image.fromarray(glow, "RGBA")
+    stroke = (255, 244, 200, RUNE_STROKE_ALPHA)
     for i in range(8):
-        x = i * side
-        d.ellipse((x + 6, 6, x + side - 7, side - 7), outline=BRASS + (255,), width=4)
+        face = glow.copy()
+        d = ImageDraw.Draw(face)
         angle = i * math.pi / 4
-        cx, cy = x + side / 2, side / 2
-        d.line((cx - 18 * math.cos(angle), cy - 18 * math.sin(angle), cx + 18 * math.cos(angle),
-                cy + 18 * math.sin(angle)), fill=(255, 240, 180, 255), width=5)
-        d.ellipse((cx - 5, cy - 5, cx + 5, cy + 5), fill=(255, 240, 180, 255))
+        ends = (centre - 12 * math.cos(angle), centre - 12 * math.sin(angle), centre + 12 * math.cos(angle),
+                centre + 12 * math.sin(angle))
+        # Inked round, so it shows on a pale wall as on the night sky.
+        d.line(ends, fill=INK + (RUNE_STROKE_ALPHA // 2,), width=7)
+        d.line(ends, fill=stroke, width=3)
+        d.ellipse((centre - 3, centre - 3, centre + 3, centre + 3), fill=stroke)
+        picture.alpha_composite(face, (i * side, 0))
     return picture
 
 

@@ -225,5 +225,38 @@ class PenaltyWarningTest(unittest.TestCase):
                 self.assertEqual(int(mask[words].min()), 255)
 
 
+
+class HintRunesTest(unittest.TestCase):
+    def test_a_rune_alone_is_faint_and_the_closed_ring_is_bright(self):
+        """The ring sets out from beyond the screen's edges, over the panels
+        and the bar: there each rune stands alone and must pass lightly
+        (brass rings drawn whole covered the HUD). Closed to its least
+        radius, 80, the twenty overlap and must read as one bright ring."""
+        import math
+        import numpy as np
+        from PIL import Image
+        side = 64
+        sheet = hud.runes((side, side))
+        faces = [sheet.crop((side * f, 0, side * f + side, side)) for f in range(8)]
+        for f, face in enumerate(faces):
+            alpha = np.asarray(face)[..., 3] / 255.0
+            with self.subTest(face=f):
+                self.assertLess(alpha.mean(), 0.15)
+                self.assertLess((alpha > 0.5).mean(), 0.05)
+        # The twenty placed on the ring as the runes are: centred on it,
+        # turned along it.
+        size, radius = 400, 80
+        ring = Image.new("RGBA", (size, size))
+        for i in range(20):
+            angle = i * 2 * math.pi / 20
+            rune = faces[i % 8].rotate(-math.degrees(angle + math.pi / 2), resample=Image.BICUBIC)
+            ring.alpha_composite(rune, (round(size / 2 + radius * math.cos(angle) - side / 2),
+                                        round(size / 2 + radius * math.sin(angle) - side / 2)))
+        alpha = np.asarray(ring)[..., 3] / 255.0
+        on_ring = [alpha[round(size / 2 + radius * math.sin(t)), round(size / 2 + radius * math.cos(t))]
+                   for t in np.linspace(0, 2 * math.pi, 360, endpoint=False)]
+        # Unbroken all round: the glows meet between the runes.
+        self.assertGreater(min(on_ring), 0.4)
+
 if __name__ == "__main__":
     unittest.main()
