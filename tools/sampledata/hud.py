@@ -275,6 +275,19 @@ def star_icon(cell):
     return picture
 
 
+def medal_icon(cell):
+    """The achievement's mark: a gold star on a red rosette, a reward's
+    colours, clear on the toast's gold."""
+    picture = canvas(*cell)
+    d = ImageDraw.Draw(picture)
+    d.ellipse((0, 0, cell[0] - 1, cell[1] - 1), fill=(176, 32, 40, 255), outline=INK + (255,), width=2)
+    c, r = cell[0] / 2, cell[0] / 2 - 4
+    points = [(c + r * math.cos(math.pi / 2 + k * math.pi / 5) * (1 if k % 2 == 0 else 0.45),
+               c - r * math.sin(math.pi / 2 + k * math.pi / 5) * (1 if k % 2 == 0 else 0.45)) for k in range(10)]
+    d.polygon(points, fill=(255, 222, 80, 255), outline=INK + (255,))
+    return picture
+
+
 GAME_PICTURES = [
     Picture("gameplay/ui/hint/arrow_left", (128, 64), arrow((-1, 0))),
     Picture("gameplay/ui/hint/arrow_left_up", (128, 128), arrow((-1, -1))),
@@ -307,6 +320,10 @@ SCENE_PICTURES = [
     Picture(SCENE_GROUP + "/dialog_next", (32, 32), button("\u25b6"), frames=4),
     Picture(SCENE_GROUP + "/plate", (256, 64), strip((70, 50, 110), (36, 26, 60))),
     Picture(SCENE_GROUP + "/plate_icon", (32, 32), star_icon),
+    # An achievement is a reward: its toast is warm gold, edged in bronze, its
+    # words dark on it (TOAST_TEXT_COLOUR), not a score plate's dusk.
+    Picture(SCENE_GROUP + "/toast", (256, 64), strip((255, 214, 110), (222, 156, 44), edge=(130, 70, 16))),
+    Picture(SCENE_GROUP + "/toast_icon", (32, 32), medal_icon),
     Picture(SCENE_GROUP + "/dialog_back", (512, 128), strip((30, 26, 50), (12, 10, 24))),
 ]
 
@@ -388,6 +405,10 @@ def text_label(text, position, size, **more):
     return attributes
 
 
+# The toast's words: dark brown ink on its gold.
+TOAST_TEXT_COLOUR = "0.22 0.12 0.02 1"
+
+
 def g(name):
     return SCENE_GROUP + "/" + name
 
@@ -465,10 +486,11 @@ def layers():
                  node("plate_text", text_label("gameplay/ui/bonus_plate", text_at, text_size, multilined="1",
                                                maps="plate_text_map")))
     # The toast is a plate too: the HUD's script shows one of them at a time.
-    toast = node("achievement_toast", picture(g("plate"), TOAST_AT, alpha="0", maps="toast_map", enabled="0",
+    toast = node("achievement_toast", picture(g("toast"), TOAST_AT, alpha="0", maps="toast_map", enabled="0",
                                               size=numbers(*NOTICE_SIZE)),
-                 node("toast_icon", picture(g("plate_icon"), icon_at)),
-                 node("toast_text", text_label("'...'", text_at, text_size, multilined="1", maps="toast_text_map")))
+                 node("toast_icon", picture(g("toast_icon"), icon_at)),
+                 node("toast_text", text_label("'...'", text_at, text_size, multilined="1", maps="toast_text_map",
+                                               text_color=TOAST_TEXT_COLOUR)))
     # The box stands in the bar's band (DIALOG_AT): below Orrin and below
     # every close-up's board, so that neither is hidden when the box comes
     # over a close-up.

@@ -478,8 +478,8 @@ class CloseUpFrameTest(unittest.TestCase):
         # over every board; and a title, which nothing may cover either.
         cases = {"the plate": ('<bonus_plate shader="gameplay/ui/hud/plate" position="830 8"',
                                '<bonus_plate shader="gameplay/ui/hud/plate" position="384 488"', "the score plate"),
-                 "the toast": ('<achievement_toast shader="gameplay/ui/hud/plate" position="830 8"',
-                               '<achievement_toast shader="gameplay/ui/hud/plate" position="384 600"',
+                 "the toast": ('<achievement_toast shader="gameplay/ui/hud/toast" position="830 8"',
+                               '<achievement_toast shader="gameplay/ui/hud/toast" position="384 600"',
                                "the achievement toast (384 600 576 672) stands over its title"),
                  "the dialog box": ('<dialog_text_parent shader="gameplay/ui/hud/dialog_back" position="200 2"',
                                     '<dialog_text_parent shader="gameplay/ui/hud/dialog_back" position="56 200"',

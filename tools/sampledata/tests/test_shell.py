@@ -226,6 +226,27 @@ class PenaltyWarningTest(unittest.TestCase):
 
 
 
+class AchievementToastTest(unittest.TestCase):
+    def test_the_toast_reads_as_a_reward_in_full_colour_with_dark_clear_words(self):
+        """It was the score plates' dusky purple with pale words, and read
+        greyed; a reward is bright, warm and plain to read."""
+        import colorsys
+        import numpy as np
+        toast = next(hud.layers().iter("achievement_toast"))
+        self.assertEqual(toast.get("shader"), hud.g("toast"))
+        plate = next(p for p in hud.SCENE_PICTURES if p.shader == hud.g("toast"))
+        mean = np.asarray(plate.draw_cells(plate.cell).convert("RGB")).reshape(-1, 3).mean(axis=0) / 255
+        _, lightness, saturation = colorsys.rgb_to_hls(*mean)
+        self.assertGreater(saturation, 0.6)
+        self.assertGreater(lightness, 0.5)
+
+        def luminance(rgb):
+            return sum(w * (c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4)
+                       for w, c in zip((0.2126, 0.7152, 0.0722), rgb))
+        words = [float(v) for v in toast.find("toast_text").get("text_color").split()[:3]]
+        light, dark = sorted((luminance(mean), luminance(words)), reverse=True)
+        self.assertGreater((light + 0.05) / (dark + 0.05), 4.5)
+
 class HintRunesTest(unittest.TestCase):
     def test_a_rune_alone_is_faint_and_the_closed_ring_is_bright(self):
         """The ring sets out from beyond the screen's edges, over the panels
