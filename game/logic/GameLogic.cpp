@@ -298,9 +298,7 @@ bool GameLogic::LoadSetupScenes() {
 
 bool GameLogic::LoadServices() {
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
-    InventoryBarBase& bar = *hud_.GetBar();
-    if (chapter.inventory) bar.LoadState(*chapter.inventory);
-    bar.Show(false);
+    hud_.RestoreBar(chapter.inventory.get());
     chapter.WriteSceneInfo(*sceneInfo);
     if (search_.IsHiddenObjectPlace()) {
         std::vector<QuestEngine::SceneHintsFile> files;
@@ -324,11 +322,8 @@ bool GameLogic::LoadDialogAndLists() {
                     parts_.profile->GetCurrentEdition().dialog.get());
     if (search_.IsHiddenObjectPlace())
         search_.LoadRapidClicks(std::make_unique<QuestEngine::RapidClickManager>(difficulty));
-    QuestEngine::GroupManager* groups = search_.GetGroups();
-    const bool listShown = groups && groups->CountOpenGroups() > 0;
-    if (groups && !listShown) frame_.groupsCompleted = true;
-    hud_.GetUI()->ShowItemList(listShown);
-    hud_.GetBar()->Show(!listShown);
+    if (search_.IsListDone()) frame_.groupsCompleted = true;
+    hud_.ShowItemList(search_.IsListOpen());
     return true;
 }
 
@@ -337,7 +332,7 @@ bool GameLogic::LoadLastStep() {
     search_.ForgetClicks();
     // A pause asked for while the level loaded is dropped.
     state_ = StateRunning;
-    for (const auto& player : places_->GetScenes().GetPlayers()) player->GetLayerContainer()->SetCamera(camera_->GetCamera());
+    camera_->LendTo(places_->GetScenes());
     steps = levelParts.CreateSteps(PartsInputs(), LevelStepPieces{*hud_.GetUI(), *hud_.GetBar(), *hud_.GetDialog(),
                                                                   scores_->GetScores(), scores_->GetPopups()});
     CreateContext();
@@ -420,9 +415,8 @@ void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& na
     for (const auto& owned : layers.GetLayers()) {
         SceneTools::SceneLayer* layer = owned.get();
         GameTools::XMLNode<char>* element = layer->GetElement();
-        const bool inventoryItem = hud_.GetBar() && hud_.GetBar()->IsInventoryItem(layer->GetName());
-        QuestEngine::GroupManager* groups = search_.GetGroups();
-        QuestEngine::Item* hiddenObject = groups ? groups->FindItem(layer->GetName()) : nullptr;
+        const bool inventoryItem = hud_.IsInventoryItem(layer->GetName());
+        QuestEngine::Item* hiddenObject = search_.FindObject(layer->GetName());
         if (inventoryItem && hiddenObject) search_.SetRewardItem(hiddenObject->name);
         if (const char* miniGame = element ? element->GetAttribute("mini_game_name") : nullptr) {
             SceneTools::SceneLayer* clickArea = layer;

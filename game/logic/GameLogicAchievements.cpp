@@ -130,8 +130,7 @@ void GameLogic::UpdateCameraAnimation() {
     // Once the model stands still the camera keeps the pose it was given last.
     if (playing || !cameraAtRest_) animation.ApplyModelToCamera();
     cameraAtRest_ = !playing;
-    if (playing)
-        for (const auto& player : places_->GetScenes().GetPlayers()) player->GetLayerContainer()->SetCamera(camera_->GetCamera());
+    if (playing) camera_->LendTo(places_->GetScenes());
 }
 
 void GameLogic::UpdateMenuButton() {

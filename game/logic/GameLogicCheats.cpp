@@ -95,9 +95,7 @@ void GameLogic::ProcessAddInventoryFile() {
         std::string line;
         while (file && file->ReadLine(line)) {
             if (!line.empty()) {
-                if (hud_.GetBar()->IsInventoryItem(line))
-                    hud_.GetBar()->PutItem(line);
-                else
+                if (!hud_.PutItem(line))
                     Kestrix::LogError(L"(GameLogic::ProcessAddInventoryFile): There is no inventory item '" +
                                       Kestrix::FromUtf8(line) + L"'");
             }

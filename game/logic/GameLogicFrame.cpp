@@ -74,13 +74,9 @@ bool GameLogic::StartFrame(bool mousePressed, bool& bookOpen) {
 
     // The diary closes at once, so the click that closed it is spent: it
     // reaches no scene in this frame.
-    bool clickSpent = false;
-    QuestEngine::Diary& diary = *books_.GetDiary();
-    if (books_.IsDiaryOpen() && !diary.GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
-        dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !hud_.GetUI()->IsBusy()) {
-        diary.Close();
-        clickSpent = true;
-    }
+    const bool clickBeside =
+        mousePressed && dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !hud_.IsBusy();
+    const bool clickSpent = clickBeside && books_.CloseDiaryAtClickBeside();
 
     ProcessMainMenuInit();
     difficulty.Build(profile.difficulty);
@@ -157,8 +153,7 @@ void GameLogic::UpdateHudAndBooks() {
     books_.Update(frame_.paused, frame_.input);
     const BooksSeenByHud& seen = frame_.booksSeenByHud;
     miniGames->Update(frame_.paused, seen.diary, seen.map, frame_.input);
-    const InventoryBarBase& bar = *hud_.GetBar();
-    (*logicVariables)[VarInventoryItemOnMouse] = bar.IsDraggingItem() ? bar.GetActiveItemName() : std::string();
+    (*logicVariables)[VarInventoryItemOnMouse] = hud_.GetHeldItemName();
 }
 
 // What the scripts asked for this frame: items, comments, collected
@@ -172,7 +167,7 @@ void GameLogic::ServeScriptRequests() {
     UpdateGlints();
     steps->UpdateHiddenObjectFlights(frame_.input.timeStep);
     SceneTools::ScenePlayer* place = places_->GetLocationScene();
-    if (QuestEngine::GroupManager* groups = search_.GetGroups(); groups && place) groups->UpdateLayerStates(*place);
+    if (place) search_.ShowGroups(*place);
 
     if (vars.IsSet(VarCollectHoItem)) {
         const std::string name = vars[VarCollectHoItem];
@@ -200,15 +195,11 @@ void GameLogic::ServeScriptRequests() {
 // punishing HUD, no bar under the cursor or busy with its own items, no
 // dialog, book, map or alternative open, no lock by the scripts.
 bool GameLogic::MayPlayerAct() const {
-    const InventoryBarBase& bar = *hud_.GetBar();
-    const UIBase& ui = *hud_.GetUI();
-    return !IsSceneCovered() && !ui.IsBusy() && !ui.IsPenaltyPlaying() && !bar.IsUnderCursor() &&
-           !bar.AreItemsFlying() && !logicVariables->IsSet(VarLockScene);
+    return !IsSceneCovered() && !hud_.IsInPlayersWay() && !logicVariables->IsSet(VarLockScene);
 }
 
 bool GameLogic::IsSceneCovered() const {
-    return frame_.paused || hud_.GetBar()->IsGiveItemPopUpOpen() || hud_.IsDialogActive() || books_.IsBookOpen() ||
-           books_.IsMapOpen() || hoAlternative;
+    return frame_.paused || hud_.CoversScenes() || books_.IsBookOpen() || books_.IsMapOpen() || hoAlternative;
 }
 
 void GameLogic::UpdateScenePermission(bool clickSpent) {

@@ -66,19 +66,15 @@ void GameLogic::CloseSubscreen() {
         const std::string name = frame_.pendingCloseUp;
         frame_.pendingCloseUp.clear();
         vars.ClearSlot(VarOpenSubscreen);
-        places_->GetCloseUps().OpenSubscreen(name);
+        places_->OpenCloseUp(name);
     } else if (vars.IsSet(VarOpenSubscreen)) {
         const std::string name = vars[VarOpenSubscreen];
         vars.ClearSlot(VarOpenSubscreen);
-        places_->GetCloseUps().OpenSubscreen(name);
+        places_->OpenCloseUp(name);
     }
     if (vars.IsSet(VarCloseSubscreen)) {
         const std::string name = vars[VarCloseSubscreen];
-        QuestEngine::SubscreenManager& closeUps = places_->GetCloseUps();
-        QuestEngine::Subscreen* subscreen = closeUps.FindSubscreen(name);
-        if (!subscreen)
-            Kestrix::LogAbort(L"CloseSubscreen: Cannot find subscreen '" + Kestrix::FromUtf8(name) + L"'!");
-        closeUps.CloseSubscreen(subscreen);
+        places_->CloseCloseUp(name);
         vars.ClearSlot(VarCloseSubscreen);
     }
 }

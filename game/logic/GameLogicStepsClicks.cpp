@@ -420,21 +420,11 @@ void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
 void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     UI& hud = hud_;
     GameLogicVariableManager& vars = level.requests;
-    QuestEngine::Diary* book = level.books.GetArtefactBook();
     hud.SetArtefactButtonEnabled(!IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
                                  !bar_.IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
                                  !level.books.IsDiaryOpen() && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
                                  !level.books.IsMapOpen());
-    if (!book) return;
-    if (!level.books.IsArtefactBookOpen()) {
-        if (hud.IsArtefactButtonPushed() || vars.IsSet(VarUiOpenArtefact)) {
-            vars.ClearSlot(VarUiOpenArtefact);
-            book->Open();
-        }
-    } else if (book->IsCloseRequested() || hud.IsArtefactButtonPushed()) {
-        book->Close();
-    }
-    book->GetScene().GetLayerContainer()->SetAcceptsInput(!vars.IsSet(VarLockArtefactScene));
+    level.books.AnswerArtefactButton(hud.IsArtefactButtonPushed(), vars);
 }
 
 void GameLogicSteps::NoteBooksSeenByHud(LevelContext& level) {

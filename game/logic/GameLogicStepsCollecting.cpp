@@ -71,8 +71,7 @@ void GameLogicSteps::Collect(LevelContext& level, QuestEngine::Group* group, con
 
 void GameLogicSteps::CollectFound(LevelContext& level, const std::string& layerPath, SceneTools::ScenePlayer* scene,
                                   SceneTools::SceneLayer* layer) {
-    QuestEngine::GroupManager* groups = level.search.GetGroups();
-    QuestEngine::Group* group = groups && layer ? groups->FindGroupOfItem(layer->GetName()) : nullptr;
+    QuestEngine::Group* group = layer ? level.search.FindGroupOf(layer->GetName()) : nullptr;
     Collect(level, group, layerPath, scene, layer, false);
 }
 

@@ -100,10 +100,7 @@ void GameLogic::SaveProgress(Profile& profile, QuestEngine::EditionState& chapte
         Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::SaveProgress").DeleteTimer(playTimer);
         playTimer = nullptr;
     }
-    if (loaded && search_.GetGroups() && sceneInfo) {
-        search_.GetGroups()->SaveToSceneInfo(*sceneInfo);
-        chapter.WriteSceneInfo(*sceneInfo);
-    }
+    if (loaded && sceneInfo && search_.SaveGroups(*sceneInfo)) chapter.WriteSceneInfo(*sceneInfo);
     if (loaded) {
         profile.mainChapter.WriteHintSystemState();
         profile.bonusChapter.WriteHintSystemState();

@@ -1,10 +1,12 @@
 #include "game/logic/LevelBooks.h"
 
+#include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/ProfileSceneStore.h"
 #include "game/shell/Profile.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/TravelMap.h"
 #include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 
 namespace TheGame {
 
@@ -44,6 +46,25 @@ void LevelBooks::AnswerDiaryButton(bool pushed, bool overHud) {
     } else if ((diary_->IsCloseRequested() && !overHud) || pushed || IsMapOpen()) {
         diary_->Close();
     }
+}
+
+bool LevelBooks::CloseDiaryAtClickBeside() {
+    if (!IsDiaryOpen() || diary_->GetScene().GetLayerContainer()->IsAnyHovered()) return false;
+    diary_->Close();
+    return true;
+}
+
+void LevelBooks::AnswerArtefactButton(bool pushed, GameLogicVariableManager& requests) {
+    if (!artefactBook_) return;
+    if (!artefactBook_->IsOpen()) {
+        if (pushed || requests.IsSet(VarUiOpenArtefact)) {
+            requests.ClearSlot(VarUiOpenArtefact);
+            artefactBook_->Open();
+        }
+    } else if (artefactBook_->IsCloseRequested() || pushed) {
+        artefactBook_->Close();
+    }
+    artefactBook_->GetScene().GetLayerContainer()->SetAcceptsInput(!requests.IsSet(VarLockArtefactScene));
 }
 
 void LevelBooks::Update(bool paused, const Kestrix::FrameInput& input) {

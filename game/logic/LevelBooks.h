@@ -14,6 +14,7 @@ class TravelMap;
 
 namespace TheGame {
 
+class GameLogicVariableManager;
 class Profile;
 
 class LevelBooks {
@@ -45,6 +46,14 @@ public:
     // push, at its own close unless the pointer is over the HUD, and under
     // the map.
     void AnswerDiaryButton(bool pushed, bool overHud);
+    // A click beside the open diary, over none of its layers, closes it:
+    // true when it did.
+    bool CloseDiaryAtClickBeside();
+    // The artefact book's button, or the scripts' request: a closed book
+    // opens (the request answered first), an open one closes at a push or
+    // at its own close; its scene then takes clicks unless the scripts lock
+    // it. Nothing before the scenes are set up.
+    void AnswerArtefactButton(bool pushed, GameLogicVariableManager& requests);
 
     // The frame's update of the three, in this order.
     void Update(bool paused, const Kestrix::FrameInput& input);

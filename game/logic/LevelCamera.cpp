@@ -6,6 +6,9 @@
 #include "gameframework/GameScreen.h"
 #include "scenetools/animation/SceneCameraAnimation.h"
 #include "scenetools/animation/SceneCameraAnimationState.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/ScenePlayersGroup.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 
 namespace TheGame {
 
@@ -29,6 +32,10 @@ LevelCamera::LevelCamera(GameTools::DataKeeper* keeper) {
 LevelCamera::~LevelCamera() {
     animation_.reset();
     if (Kestrix::CameraManager* cameras = Kestrix::CameraManager::Get()) cameras->DeleteCamera(camera_);
+}
+
+void LevelCamera::LendTo(SceneTools::ScenePlayersGroup& scenes) const {
+    for (const auto& player : scenes.GetPlayers()) player->GetLayerContainer()->SetCamera(camera_);
 }
 
 bool LevelCamera::Load(const std::wstring& path) {

@@ -13,6 +13,7 @@ class Camera;
 }
 namespace SceneTools {
 class SceneCameraAnimation;
+class ScenePlayersGroup;
 }
 
 namespace TheGame {
@@ -26,6 +27,8 @@ public:
 
     Kestrix::Camera* GetCamera() const { return camera_; }
     SceneTools::SceneCameraAnimation& GetAnimation() const { return *animation_; }
+    // Every layer of every scene of the group drawn through the camera.
+    void LendTo(SceneTools::ScenePlayersGroup& scenes) const;
 
     // The animation's state from the file; false when the file is damaged
     // (logged and refused: the camera starts fresh).

@@ -23,6 +23,11 @@ void LevelHud::LoadScene(std::unique_ptr<UIBase> ui, float skipChargeTime, Profi
     if (SceneTools::ScenePlayer* hud = ui_->GetScene()) profile.LoadUIState(hud);
 }
 
+void LevelHud::RestoreBar(const QuestEngine::InventoryStateList* saved) {
+    if (saved) inventory_->LoadState(*saved);
+    inventory_->Show(false);
+}
+
 void LevelHud::LoadDialog(std::unique_ptr<DialogBase> dialog, std::unique_ptr<QuestEngine::CommentManager> comments,
                           const QuestEngine::DialogSaveState* saved) {
     comments_ = std::move(comments);
@@ -32,6 +37,33 @@ void LevelHud::LoadDialog(std::unique_ptr<DialogBase> dialog, std::unique_ptr<Qu
 }
 
 bool LevelHud::IsDialogActive() const { return dialog_ && dialog_->IsActive(); }
+
+void LevelHud::ShowItemList(bool shown) {
+    ui_->ShowItemList(shown);
+    inventory_->Show(!shown);
+}
+
+bool LevelHud::IsInventoryItem(const std::string& name) const {
+    return inventory_ && inventory_->IsInventoryItem(name);
+}
+
+bool LevelHud::PutItem(const std::string& name) {
+    if (!inventory_->IsInventoryItem(name)) return false;
+    inventory_->PutItem(name);
+    return true;
+}
+
+std::string LevelHud::GetHeldItemName() const {
+    return inventory_->IsDraggingItem() ? inventory_->GetActiveItemName() : std::string();
+}
+
+bool LevelHud::IsBusy() const { return ui_->IsBusy(); }
+
+bool LevelHud::IsInPlayersWay() const {
+    return ui_->IsBusy() || ui_->IsPenaltyPlaying() || inventory_->IsUnderCursor() || inventory_->AreItemsFlying();
+}
+
+bool LevelHud::CoversScenes() const { return inventory_->IsGiveItemPopUpOpen() || IsDialogActive(); }
 
 void LevelHud::SaveScene(Profile& profile, bool loaded) {
     if (!ui_) return;

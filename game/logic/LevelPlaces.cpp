@@ -1,6 +1,7 @@
 #include "game/logic/LevelPlaces.h"
 
 #include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/inventory/InventoryBarBase.h"
 #include "gametools/xml/XMLNode.h"
@@ -64,6 +65,15 @@ void LevelPlaces::FireEvent(const std::string& event) {
 bool LevelPlaces::IsCloseUpOpen() const { return GetCloseUps().GetCurrent() != nullptr; }
 
 void LevelPlaces::CloseCloseUps() { GetCloseUps().CloseAll(); }
+
+void LevelPlaces::OpenCloseUp(const std::string& name) { GetCloseUps().OpenSubscreen(name); }
+
+void LevelPlaces::CloseCloseUp(const std::string& name) {
+    QuestEngine::SubscreenManager& closeUps = GetCloseUps();
+    QuestEngine::Subscreen* subscreen = closeUps.FindSubscreen(name);
+    if (!subscreen) Kestrix::LogAbort(L"CloseSubscreen: Cannot find subscreen '" + Kestrix::FromUtf8(name) + L"'!");
+    closeUps.CloseSubscreen(subscreen);
+}
 
 void LevelPlaces::ShowScenes(bool shown) {
     for (const auto& scene : GetScenes().GetPlayers()) {

@@ -78,6 +78,10 @@ public:
     // Whether a close-up is open, and every close-up closed.
     bool IsCloseUpOpen() const;
     void CloseCloseUps();
+    // The close-up of that name opened, or closed; closing one the place
+    // does not have ends the game.
+    void OpenCloseUp(const std::string& name);
+    void CloseCloseUp(const std::string& name);
     // The scenes are drawn, or hidden under a film that covers them.
     void ShowScenes(bool shown);
 

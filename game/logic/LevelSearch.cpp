@@ -28,7 +28,17 @@ QuestEngine::Item* LevelSearch::FindObject(const std::string& name, QuestEngine:
     return group ? group->FindItem(name) : nullptr;
 }
 
+QuestEngine::Item* LevelSearch::FindObject(const std::string& name) const {
+    return groups_ ? groups_->FindItem(name) : nullptr;
+}
+
+QuestEngine::Group* LevelSearch::FindGroupOf(const std::string& name) const {
+    return groups_ ? groups_->FindGroupOfItem(name) : nullptr;
+}
+
 bool LevelSearch::IsListDone() const { return groups_ && groups_->CountOpenGroups() == 0; }
+
+bool LevelSearch::IsListOpen() const { return groups_ && groups_->CountOpenGroups() > 0; }
 
 bool LevelSearch::SelectHints(const std::string& sceneName,
                               std::vector<const QuestEngine::HintRecord*>& hints) const {
@@ -48,6 +58,16 @@ void LevelSearch::ForgetClicks() {
 bool LevelSearch::MarkFound(QuestEngine::Item& object) {
     if (object.found) return false;
     object.found = true;
+    return true;
+}
+
+void LevelSearch::ShowGroups(SceneTools::ScenePlayer& place) {
+    if (groups_) groups_->UpdateLayerStates(place);
+}
+
+bool LevelSearch::SaveGroups(QuestEngine::SceneInfo& sceneInfo) const {
+    if (!groups_) return false;
+    groups_->SaveToSceneInfo(sceneInfo);
     return true;
 }
 

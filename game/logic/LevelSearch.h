@@ -9,12 +9,16 @@
 
 namespace QuestEngine {
 class Group;
+struct SceneInfo;
 class GroupManager;
 class HiddenObjectsHintManager;
 struct HintRecord;
 class Item;
 class RapidClickManager;
 }  // namespace QuestEngine
+namespace SceneTools {
+class ScenePlayer;
+}
 
 namespace TheGame {
 
@@ -44,6 +48,12 @@ public:
     // The place's object of that name, and the group that lists it; null
     // (and no group) when the place has no such object.
     QuestEngine::Item* FindObject(const std::string& name, QuestEngine::Group*& group) const;
+    // The place's object of that name in any group; null when there is none.
+    QuestEngine::Item* FindObject(const std::string& name) const;
+    // The group that lists the object of that name; null when none does.
+    QuestEngine::Group* FindGroupOf(const std::string& name) const;
+    // The place has a list of objects and a group of it is still open.
+    bool IsListOpen() const;
     // No group of the place's list is left open; never at a place without
     // a search.
     bool IsListDone() const;
@@ -58,6 +68,11 @@ public:
     // was found before. The only place an object becomes found; the groups
     // save it with the place.
     bool MarkFound(QuestEngine::Item& object);
+    // The place's scene shows each object as its group stands.
+    void ShowGroups(SceneTools::ScenePlayer& place);
+    // The groups as found so far, written into the place's record; false
+    // (nothing written) at a place without a search.
+    bool SaveGroups(QuestEngine::SceneInfo& sceneInfo) const;
 
     // The teardown, each at its own point among the level's other pieces.
     void ReleaseRapidClicks();
