@@ -20,7 +20,7 @@ constexpr float kCameraAnimationSpeed = 10.0f;
 }  // namespace
 
 LevelCamera::LevelCamera(GameTools::DataKeeper* keeper) {
-    camera_ = Kestrix::Require<Kestrix::CameraManager>(L"GameLogic::GameLogic").CreateCamera(kLevelCameraKind);
+    camera_ = Kestrix::Require<Kestrix::CameraManager>(L"LevelCamera::LevelCamera").CreateCamera(kLevelCameraKind);
     camera_->viewWidth = GameFramework::kScreenWidth;
     camera_->viewHeight = GameFramework::kScreenHeight;
     camera_->nearValue = 500.0f;
