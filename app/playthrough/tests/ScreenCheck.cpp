@@ -245,6 +245,28 @@ PointerRouting BoxRouting(const std::vector<ScreenPart>& parts) {
     };
 }
 
+namespace {
+
+// The box round an open window's drawn parts and the depth of its rearmost
+// one; false when none of it is drawn.
+bool DrawnExtent(const std::vector<ScreenPart>& parts, const OpenWindow& window, ScreenBox& box, float& back) {
+    bool any = false;
+    for (const ScreenPart& part : parts) {
+        if (!part.drawn || !InTree(part, window.root)) continue;
+        if (!any) {
+            box = part.box;
+            back = part.z;
+            any = true;
+        }
+        box = {std::min(box.left, part.box.left), std::min(box.bottom, part.box.bottom),
+               std::max(box.right, part.box.right), std::max(box.top, part.box.top)};
+        back = std::max(back, part.z);
+    }
+    return any;
+}
+
+}  // namespace
+
 std::string CoverFaults(const std::vector<ScreenPart>& parts, const std::vector<OpenWindow>& open,
                         const std::vector<const Kestrix::GUIWindow*>& exempt, const PointerRouting& routing) {
     std::string faults;
@@ -259,17 +281,9 @@ std::string CoverFaults(const std::vector<ScreenPart>& parts, const std::vector<
     std::map<const Kestrix::GUIWindow*, const ScreenPart*> byWindow;
     for (const ScreenPart& part : parts) byWindow[part.window] = &part;
     for (const OpenWindow& window : open) {
-        std::vector<const ScreenPart*> own;
-        for (const ScreenPart& part : parts)
-            if (part.drawn && InTree(part, window.root)) own.push_back(&part);
-        if (own.empty()) continue;
-        ScreenBox box = own.front()->box;
-        float back = own.front()->z;
-        for (const ScreenPart* part : own) {
-            box = {std::min(box.left, part->box.left), std::min(box.bottom, part->box.bottom),
-                   std::max(box.right, part->box.right), std::max(box.top, part->box.top)};
-            back = std::max(back, part->z);
-        }
+        ScreenBox box{};
+        float back = 0.0f;
+        if (!DrawnExtent(parts, window, box, back)) continue;
         for (const ScreenPart& part : parts) {
             if (!part.drawn || InTree(part, window.root) || openOwner(part) || isExempt(part)) continue;
             if (part.z < back - 1e-4f && Cover(part.box, box))

@@ -21,7 +21,20 @@ public:
     bool Play() override {
         TheGame::Game& game = *GetTheGame();
         if (!PassTheLogos()) return false;
+        NameTheFirstProfile(game);
+        OpenOptionsAndExtras(game);
+        OpenCreditsAndGuide(game);
+        Write("_engine_game_exit", "1");
+        Frames(3);
+        EXPECT_TRUE(game.GetEngine()->IsExitRequested());
+        errors = Errors();
+        return false;
+    }
 
+    std::string errors;
+
+private:
+    void NameTheFirstProfile(TheGame::Game& game) {
         // No profile yet: the menu asks for a name at once, proposing one.
         EXPECT_EQ(Var("_engine_is_any_profile"), "0");
         EXPECT_EQ(Var("_engine_track_welcome"), "track");
@@ -35,7 +48,9 @@ public:
         EXPECT_EQ(Var("_engine_track_welcome"), "");
         GameFramework::ProfileBase* current = game.GetProfileManager()->currentProfile;
         EXPECT_EQ(current ? current->GetDisplayName() : L"(none)", L"Tester");
+    }
 
+    void OpenOptionsAndExtras(TheGame::Game& game) {
         Click(kSideColumnX, kOptionsY);
         Frames(2);
         EXPECT_EQ(Var("_engine_track_main_menu_options"), "track");
@@ -57,7 +72,9 @@ public:
         if (extras) {
             EXPECT_EQ(extras->GetTrackCount(), 0u);
         }
+    }
 
+    void OpenCreditsAndGuide(TheGame::Game& game) {
         // The roll runs on its own; the request to close ends it.
         Click(kCreditsX, kCreditsY);
         Frames(3);
@@ -83,16 +100,7 @@ public:
         if (guide) {
             EXPECT_FALSE(guide->IsOpen());
         }
-
-        Write("_engine_game_exit", "1");
-        Frames(3);
-        EXPECT_TRUE(game.GetEngine()->IsExitRequested());
-        errors = Errors();
-        return false;
     }
-
-    std::string errors;
-
 };
 
 // Looks at who is current, then starts the main chapter by a click on the
@@ -133,7 +141,17 @@ public:
         loadedResources = Var("_engine_loading_game_logic_data_state") == "loaded";
         auto* place = LevelSupport::RunningLevel(game.GetLevelSession());
         if (!place || Var("_engine_game_logic_state") != "game") return false;
-        placeName = LevelSupport::LevelProbe(*place).PlaceName();
+        LookAtThePorch(game, *place);
+        PlayTheMailbox(*place, profile->GetCurrentVariables());
+        PauseAndLeave(game, *place, *profile);
+        errors = Errors();
+        return false;
+    }
+
+private:
+    // The loading screen gone, the porch as the player first sees it.
+    void LookAtThePorch(TheGame::Game& game, TheGame::GameLogic& place) {
+        placeName = LevelSupport::LevelProbe(place).PlaceName();
         // The loading screen fades once the level runs.
         for (int frame = 0; frame < 100 && LoadingAlpha(game) != 0.0f; ++frame) Frames(1);
         loadingHidden = LoadingAlpha(game) == 0.0f;
@@ -141,15 +159,17 @@ public:
         TE::PushMouseMotion(WindowX(1010.0f), WindowY(750.0f));
         Frames(2);
         screen = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
+    }
 
+    // The mailbox's close-up and its puzzle, then the door's close-up.
+    void PlayTheMailbox(TheGame::GameLogic& place, SceneTools::SceneVariableManager& level) {
         // The mailbox's close-up hosts a puzzle its scripts complete.
-        SceneTools::SceneVariableManager& level = profile->GetCurrentVariables();
-        QuestEngine::SubscreenManager& closeUps = LevelSupport::LevelProbe(*place).CloseUps();
+        QuestEngine::SubscreenManager& closeUps = LevelSupport::LevelProbe(place).CloseUps();
         level.SetVar("_open_subscreen", "jx_porch_sub_mailbox");
-        for (int frame = 0; frame < 16 && !LevelSupport::LevelProbe(*place).MiniGames().GetOpenMiniGame(); ++frame) Frames(1);
+        for (int frame = 0; frame < 16 && !LevelSupport::LevelProbe(place).MiniGames().GetOpenMiniGame(); ++frame) Frames(1);
         const QuestEngine::Subscreen* open = closeUps.GetCurrent();
         openedCloseUp = open && open->IsOpen() && open->GetName() == "jx_porch_sub_mailbox";
-        const QuestEngine::MiniGameBase* puzzle = LevelSupport::LevelProbe(*place).MiniGames().GetOpenMiniGame();
+        const QuestEngine::MiniGameBase* puzzle = LevelSupport::LevelProbe(place).MiniGames().GetOpenMiniGame();
         puzzleName = puzzle ? puzzle->GetName() : "(none)";
         level.SetVar("mailbox_open", "1");
         Frames(2);
@@ -158,7 +178,11 @@ public:
         for (int frame = 0; frame < 16 && closeUps.GetCurrent() && closeUps.GetCurrent()->IsOpen(); ++frame) Frames(1);
         level.SetVar("_open_subscreen", "jx_porch_sub_door");
         Frames(4);
+    }
 
+    // A pause on the focus lost, the in-level menu's way back to the main
+    // menu, and the porch entered again.
+    void PauseAndLeave(TheGame::Game& game, TheGame::GameLogic& place, TheGame::Profile& profile) {
         // The window loses the focus: the next frame asks the level to pause
         // and its handler opens the pause window. The focus comes back before
         // that frame's own pump, as a frame without it would idle until the
@@ -167,7 +191,7 @@ public:
         Frames(1);
         TE::PushWindowEvent(Platform::WindowEventType::FocusGained);
         Frames(1);
-        paused = place->GetState() == GameFramework::GameLogicBase::StatePauseRequested &&
+        paused = place.GetState() == GameFramework::GameLogicBase::StatePauseRequested &&
                  Var("_engine_game_logic_state") == "pause";
         for (int frame = 0; frame < 100 && LayerAlpha(game, "window_pause/button_resume") < 1.0f; ++frame) Frames(1);
         pauseWindowShown = Var("_engine_pause_window_state") == "shown" &&
@@ -182,7 +206,7 @@ public:
         Frames(3);
         levelGone = game.GetLevelSession().GetController() == nullptr;
         menuBack = game.GetMainMenu()->GetScene() != nullptr;
-        placeSaved = profile->SceneStateExists("jx_porch", QuestEngine::ProfileHOG::MainChapter);
+        placeSaved = profile.SceneStateExists("jx_porch", QuestEngine::ProfileHOG::MainChapter);
 
         // Entered again by the menu's continue button, the porch comes back
         // with the close-up it was left in.
@@ -192,10 +216,9 @@ public:
             const QuestEngine::Subscreen* back = LevelSupport::LevelProbe(*again).CloseUps().GetCurrent();
             closeUpBack = back && back->IsOpen() ? back->GetName() : "-";
         }
-        errors = Errors();
-        return false;
     }
 
+public:
     std::wstring currentName;
     bool loadingShown = false;
     bool loadingHidden = false;

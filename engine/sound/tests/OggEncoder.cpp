@@ -16,6 +16,15 @@ std::vector<int16_t> SineSamples(int channels, int rate, double hz, double secon
     return out;
 }
 
+namespace {
+
+void AppendPage(std::string& out, const ogg_page& page) {
+    out.append(reinterpret_cast<const char*>(page.header), page.header_len);
+    out.append(reinterpret_cast<const char*>(page.body), page.body_len);
+}
+
+}  // namespace
+
 std::string EncodeOggVorbis(const std::vector<int16_t>& samples, int channels, int rate, float quality) {
     std::string out;
     vorbis_info info;
@@ -33,17 +42,13 @@ std::string EncodeOggVorbis(const std::vector<int16_t>& samples, int channels, i
     ogg_stream_state stream;
     ogg_stream_init(&stream, 7);
 
-    auto appendPage = [&out](const ogg_page& page) {
-        out.append(reinterpret_cast<const char*>(page.header), page.header_len);
-        out.append(reinterpret_cast<const char*>(page.body), page.body_len);
-    };
     ogg_packet header, headerComment, headerCode;
     vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
     ogg_stream_packetin(&stream, &header);
     ogg_stream_packetin(&stream, &headerComment);
     ogg_stream_packetin(&stream, &headerCode);
     ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0) appendPage(page);
+    while (ogg_stream_flush(&stream, &page) != 0) AppendPage(out, page);
 
     const size_t frames = samples.size() / channels;
     const size_t step = 4096;
@@ -54,7 +59,7 @@ std::string EncodeOggVorbis(const std::vector<int16_t>& samples, int channels, i
             vorbis_bitrate_addblock(&block);
             while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
                 ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) appendPage(page);
+                while (ogg_stream_pageout(&stream, &page) != 0) AppendPage(out, page);
             }
         }
     };
@@ -68,7 +73,7 @@ std::string EncodeOggVorbis(const std::vector<int16_t>& samples, int channels, i
     }
     vorbis_analysis_wrote(&dsp, 0);
     drain();
-    while (ogg_stream_flush(&stream, &page) != 0) appendPage(page);
+    while (ogg_stream_flush(&stream, &page) != 0) AppendPage(out, page);
 
     ogg_stream_clear(&stream);
     vorbis_block_clear(&block);

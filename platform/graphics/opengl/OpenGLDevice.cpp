@@ -1253,7 +1253,10 @@ void OpenGLDevice::PointArrays(uintptr_t vertices, uint32_t stride, bool hasColo
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         whiteColor_ = true;
     }
+    PointTexCoords(stride, uv);
+}
 
+void OpenGLDevice::PointTexCoords(uint32_t stride, const void* uv) {
     // Every stage in use reads coordinate set 0; the other units read no
     // array, so none of them can reach memory of an earlier draw.
     for (uint32_t i = 0; i < sentUnits_.size(); ++i) {
@@ -1266,7 +1269,7 @@ void OpenGLDevice::PointArrays(uintptr_t vertices, uint32_t stride, bool hasColo
             }
             if (!sent.texCoordPointer) {
                 SelectClientUnit(i);
-                glTexCoordPointer(2, GL_FLOAT, glStride, uv);
+                glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(stride), uv);
                 sent.texCoordPointer = true;
             }
         } else if (sent.texCoordArray) {

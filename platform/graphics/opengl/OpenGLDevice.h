@@ -141,6 +141,9 @@ private:
     // `vertices` in the bound vertex buffer (or client memory); pointers
     // that already say so are not sent again.
     void PointArrays(uintptr_t vertices, uint32_t stride, bool hasColor, bool lit);
+    // The stages in use read their coordinates at `uv`; the other units
+    // read no array.
+    void PointTexCoords(uint32_t stride, const void* uv);
     // Points the arrays at vertices and draws: `vertices` and `indices` are
     // addresses in client memory, or offsets into the bound buffers.
     void DrawElements(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount, uint32_t primitiveCount,

@@ -120,10 +120,8 @@ void LoadAndCheck(const std::string& path)
     }
 }
 
-std::vector<Format> Formats()
+void AddBmpAndTga(std::vector<Format>& formats)
 {
-    std::vector<Format> formats;
-
     const char* bmpNames[] = {"file size", "reserved", "pixel offset", "info size", "width", "height"};
     std::vector<Field> bmpFields = {{"magic", 0, 2}};
     for (const Field& f : Words(bmpNames, 6, 2)) bmpFields.push_back(f);
@@ -149,7 +147,10 @@ std::vector<Format> Formats()
     Bytes runTga = TgaHeader(10, 4, 4, 32);
     Append(runTga, TestSupport::ByteWriter().U8(0x87).U32(0x11223344).U8(0x87).U32(0x55667788));
     formats.push_back({"run-length TGA", "data/m.tga", runTga, tgaFields, false, false});
+}
 
+void AddJpegAndPng(std::vector<Format>& formats)
+{
     std::vector<uint8_t> pixels(16 * 16 * 3);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7);
     const Bytes jpeg = EncodeJpeg(16, 16, 3, pixels);
@@ -173,7 +174,10 @@ std::vector<Format> Formats()
                         {"colour type", kPngColourType, 1}, {"compression", kPngCompression, 1},
                         {"filter", kPngFilter, 1}, {"interlace", kPngInterlace, 1}},
                        true, true});
+}
 
+void AddDdsAndPvr(std::vector<Format>& formats)
+{
     const char* ddsNames[] = {"magic",    "header size", "flags",      "height",     "width",      "linear size",
                               "depth",    "mip maps",    "reserved 0", "reserved 1", "reserved 2", "reserved 3",
                               "reserved 4", "reserved 5", "reserved 6", "reserved 7", "reserved 8", "reserved 9",
@@ -211,6 +215,14 @@ std::vector<Format> Formats()
     const std::string pvrtcFile = PvrFile(pvrtc, std::string(128 + 32 * 4, '\x6B'));
     formats.push_back({"PVR PVRTC 4", "data/m.pvr", Bytes(pvrtcFile.begin(), pvrtcFile.end()),
                        Words(pvrNames, 13, 0), false, false});
+}
+
+std::vector<Format> Formats()
+{
+    std::vector<Format> formats;
+    AddBmpAndTga(formats);
+    AddJpegAndPng(formats);
+    AddDdsAndPvr(formats);
     return formats;
 }
 
