@@ -74,16 +74,12 @@ public:
     int made = 0;
 };
 
-using RecordingProfile = QuestTests::RecordingMiniGameProfile;
-
 class RecordingHints : public MiniGameCompletionListener {
 public:
     explicit RecordingHints(Journal& journal_) : journal(journal_) {}
     void OnMiniGameCompleted(const std::string& name) override { journal.push_back("hint " + name); }
     Journal& journal;
 };
-
-using RecordingListener = QuestTests::RecordingMiniGameListener;
 
 // A place with three host layers ("safe" inside "room"), and a script that
 // counts the completion and kill calls it receives into level variables.
@@ -162,9 +158,9 @@ protected:
     std::unique_ptr<GameTools::XMLNode<char>> level;
     Journal journal;
     RecordingFactory factory{journal};
-    RecordingProfile profile{journal};
+    QuestTests::RecordingMiniGameProfile profile{journal};
     RecordingHints hints{journal};
-    RecordingListener listener{journal};
+    QuestTests::RecordingMiniGameListener listener{journal};
 };
 
 TEST_F(MiniGamesManagerTest, TheFirstRegisteredShownHostOpensItsGameAndHidingItClosesIt) {
