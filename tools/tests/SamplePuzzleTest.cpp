@@ -264,9 +264,9 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
         return int(std::lround((over * fogAlpha + below * (255 - fogAlpha)) / 255.0));
     };
     EXPECT_TRUE(near(corner, {dimmed(mist.r, under.r), dimmed(mist.g, under.g), dimmed(mist.b, under.b)}));
-    EXPECT_TRUE(near(beetle + Vector2(0.0f, 28.0f), TestSupport::Rgb{220, 200, 120}));
+    EXPECT_TRUE(near(beetle + Vector2(0.0f, 28.0f), TestSupport::Rgb{34, 84, 200}));
     for (const Vector2& walled : {Vector2(-24.1f, 0.0f), Vector2(24.1f, 0.0f), Vector2(0.0f, -28.0f)})
-        EXPECT_TRUE(near(beetle + walled, TestSupport::Rgb{120, 96, 62})) << walled.x << ", " << walled.y;
+        EXPECT_TRUE(near(beetle + walled, TestSupport::Rgb{54, 42, 30})) << walled.x << ", " << walled.y;
     // Each arrow takes the pointer where it shows: the game tests the
     // pointer against its place in its container, as if their layer stood
     // at the screen's corner, whatever the close-up's shift.

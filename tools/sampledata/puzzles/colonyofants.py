@@ -1,6 +1,6 @@
 """The beetle maze, the ant colony of the pond: the maze drawn from
-the rows the game reads (walls where the text has "+", the goal's cells
-marked), the four fog parts that cover all but a circle round the beetle,
+the rows the game reads (pale paths between dark walls, the goal's cells
+green), the four fog parts that cover all but a circle round the beetle,
 the containers the game hangs its own sprites under, the beetle's two
 looks as 24 frame-per-second sequences, and the pack "items1" (version 102)
 with the clear circle and the twelve arrow looks. The game stands the
@@ -64,7 +64,12 @@ FOG_SIZE = (16, 16)
 # The fog dims the maze rather than hiding it: its corridors show through,
 # and the light round the beetle shows them clear.
 FOG_COLOUR = (14, 18, 12, 160)
-FLOOR_COLOUR = (46, 60, 40, 255)
+# Paths pale sand, walls and the floor beyond the maze dark earth, the goal
+# leaf green: the rules text names these colours.
+PATH_COLOUR = (232, 218, 178)
+WALL_COLOUR = (54, 42, 30)
+FLOOR_COLOUR = WALL_COLOUR + (255,)
+GOAL_COLOUR = (86, 178, 64)
 # The box the game stands the clear circle's picture in, from the beetle's
 # point; the light in it is drawn round the beetle, a cell and a third each
 # way (on the beetle's right the box leaves no more room).
@@ -130,9 +135,6 @@ def text_rect(tx, ty):
     return x0, y0, x1, y1
 
 
-WALL_COLOUR = (120, 96, 62)
-
-
 def maze_at(tx, ty):
     """The maze's character at a text position, "+" beyond its rows."""
     rows = list(reversed(MAZE_ROWS))  # text row ty is y = ty, as the game turns them
@@ -162,7 +164,7 @@ def draw_maze():
     ImageDraw.Draw(picture).rectangle((BOARD_LEFT - MAZE_PICTURE_AT[0], 0, BOARD_RIGHT - MAZE_PICTURE_AT[0] - 1,
                                        MAZE_PICTURE_SIZE[1] - 1), fill=FLOOR_COLOUR)
     _draw_positions(picture, MAZE_PICTURE_SIZE[1], MAZE_PICTURE_AT,
-                    lambda c: {"+": None, "*": (210, 190, 90)}.get(c, (70, 88, 58)))
+                    lambda c: {"+": None, "*": GOAL_COLOUR}.get(c, PATH_COLOUR))
     return picture
 
 
@@ -180,16 +182,20 @@ def draw_walls():
 
 def draw_beetle(frame, walking):
     """Facing right, in the middle of its picture, where the game's quarter
-    turns leave it in place; the game turns it a quarter to face up. It
-    keeps within 11 of its middle, inside the ring of arrows."""
+    turns leave it in place; the game turns it a quarter to face up. A red
+    shell with a black head and legs, plain on the pale paths; it keeps
+    within 15 of its middle, inside the ring of arrows."""
     picture = canvas(*ANT_SIZE)
     draw = ImageDraw.Draw(picture)
     c = ANT_SIZE[0] // 2
     swing = (frame % 2) * 2 - 1 if walking else 0
-    for dx in (-5, 0, 5):
-        draw.line((c + dx, c - 10 - swing, c + dx, c + 10 + swing), fill=(30, 20, 10, 255), width=2)
-    draw.ellipse((c - 11, c - 6, c + 5, c + 6), fill=(90, 50, 25, 255), outline=(20, 12, 6, 255), width=1)
-    draw.ellipse((c + 3, c - 4, c + 11, c + 4), fill=(60, 34, 18, 255))
+    for dx in (-6, 0, 6):
+        draw.line((c + dx, c - 13 - swing, c + dx, c + 13 + swing), fill=(16, 10, 6, 255), width=2)
+    draw.ellipse((c + 4, c - 6, c + 15, c + 6), fill=(20, 14, 10, 255))
+    draw.ellipse((c - 14, c - 10, c + 8, c + 10), fill=(206, 36, 28, 255), outline=(24, 10, 6, 255), width=2)
+    draw.line((c - 13, c, c + 7, c), fill=(24, 10, 6, 255), width=2)
+    for sx, sy in ((-7, -5), (-7, 5), (1, -5), (1, 5)):
+        draw.ellipse((c + sx - 2, c + sy - 2, c + sx + 2, c + sy + 2), fill=(24, 10, 6, 255))
     return picture
 
 
@@ -200,13 +206,18 @@ def draw_strip(walking):
     return strip
 
 
+# Blue, apart from the red beetle and the green goal, dark on the pale
+# paths: normal, pressed, under the pointer.
+ARROW_COLOURS = {"_0": (34, 84, 200), "_pressed": (20, 44, 120), "_over": (70, 140, 255)}
+
+
 def draw_arrow(direction, look):
     picture = canvas(*ARROW_SIZES[direction])
     w, h = ARROW_SIZES[direction]
     tips = {"up": [(w / 2, 1), (w - 2, h - 3), (2, h - 3)], "right": [(w - 1, h / 2), (3, 2), (3, h - 2)],
             "down": [(w / 2, h - 1), (2, 3), (w - 2, 3)], "left": [(1, h / 2), (w - 3, 2), (w - 3, h - 2)]}[direction]
-    fill = {"_0": (220, 200, 120), "_pressed": (150, 130, 70), "_over": (255, 240, 170)}[look]
-    ImageDraw.Draw(picture).polygon(tips, fill=fill + (255,), outline=(40, 30, 10, 255))
+    fill = ARROW_COLOURS[look]
+    ImageDraw.Draw(picture).polygon(tips, fill=fill + (255,), outline=(12, 20, 50, 255))
     return picture
 
 
