@@ -212,7 +212,7 @@ constexpr float kBeetleMazeShift = 56.0f;
 // The maze's rows on the screen, and the picture's rows the fog covers.
 constexpr uint32_t kMazeBottom = 187 - 56, kMazeTop = 699 - 56;
 
-TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeetle) {
+TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearPatchRoundTheBeetle) {
     using TheGame::ColonyOfAntsMinigame::Gameplay;
     folder = "qk_pond";
     auto* game = Open<Gameplay>("qk_pond", "qk_pond_sub_beetles");
@@ -252,18 +252,14 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
         return std::abs(seen.r - colour.r) <= 8 && std::abs(seen.g - colour.g) <= 8 && std::abs(seen.b - colour.b) <= 8;
     };
     // The beetle shows in the middle of its picture, which the game stands
-    // at (-30, -66) from its point: the light is round it there, the up arrow
-    // on the edge of its cell above it, where the way up opens; the other
-    // ways are walled, and their walls cover their arrows. Inside the light
-    // the maze shows; at the box's corner the fog.
+    // at (-30, -66) from its point: the clear patch is round it there, the up
+    // arrow on the edge of its cell above it, where the way up opens; the
+    // other ways are walled, and their walls cover their arrows. The patch is
+    // the whole box: the maze shows undimmed beside the beetle and at the
+    // box's corner alike.
     const Vector2 beetle = ant + Vector2(-30.0f + 64.0f, -66.0f + 64.0f);
-    const Vector2 inside = beetle + Vector2(-45.0f, 40.0f), corner = ant + Vector2(-80.0f, 80.0f);
-    EXPECT_TRUE(near(inside, composed.ColorAt(uint32_t(inside.x), uint32_t(inside.y))));
-    const TestSupport::Rgb mist = fog.ColorAt(0, 0), under = composed.ColorAt(uint32_t(corner.x), uint32_t(corner.y));
-    const auto dimmed = [fogAlpha](int over, int below) {
-        return int(std::lround((over * fogAlpha + below * (255 - fogAlpha)) / 255.0));
-    };
-    EXPECT_TRUE(near(corner, {dimmed(mist.r, under.r), dimmed(mist.g, under.g), dimmed(mist.b, under.b)}));
+    for (const Vector2& clear : {beetle + Vector2(-45.0f, 40.0f), ant + Vector2(-80.0f, 80.0f)})
+        EXPECT_TRUE(near(clear, composed.ColorAt(uint32_t(clear.x), uint32_t(clear.y)))) << clear.x << ", " << clear.y;
     EXPECT_TRUE(near(beetle + Vector2(0.0f, 28.0f), TestSupport::Rgb{34, 84, 200}));
     for (const Vector2& walled : {Vector2(-24.1f, 0.0f), Vector2(24.1f, 0.0f), Vector2(0.0f, -28.0f)})
         EXPECT_TRUE(near(beetle + walled, TestSupport::Rgb{54, 42, 30})) << walled.x << ", " << walled.y;
@@ -285,20 +281,16 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
 }
 
 // The beetle glides between cells that stand at fractions of a pixel, the
-// clear circle's box with it, and the fog parts are cut to meet the box edge
+// clear patch's box with it, and the fog parts are cut to meet the box edge
 // to edge: on every frame of the walk, and at rest on the start cell, the
-// whole board but the light round the beetle lies under one even fog, drawn
-// as the game draws it (the circle's picture filtered), with no line lighter
-// or darker along the box's upper and right edges. Where the fog parts
-// overlap the box's two clear columns and rows inside its left and lower
-// edges, the filter's blend across the fog parts' edge may reach the two
-// pixels beside it: at rest, at most the share of the fog's step that the
-// pixel's distance from the edge leaves (half, on the edge; none, half a
-// pixel or more away, so none on whole pixels); while the beetle glides,
-// those strips are not compared, nor are a few lone pixels at the box's
-// corners, where three pictures meet at fractions of a pixel: an edge is a
-// line of them.
-TEST_F(SamplePuzzles, TheBeetleMazesFogMeetsItsClearCircleWithoutASeamAsTheBeetleWalks) {
+// patch (the box but the two columns and rows the fog parts reach into
+// inside its left and lower edges) shows the maze undimmed round the beetle
+// and its arrows, and the whole board beyond it lies under one even fog,
+// with no line lighter or darker where the fog parts meet. Pixels the patch's edge crosses are not
+// compared, nor, while the beetle glides, a few lone pixels at its corners,
+// where three pictures meet at fractions of a pixel: an edge is a line of
+// them.
+TEST_F(SamplePuzzles, TheBeetleMazesFogMeetsItsClearPatchWithoutASeamAsTheBeetleWalks) {
     using TheGame::ColonyOfAntsMinigame::Gameplay;
     folder = "qk_pond";
     auto* game = Open<Gameplay>("qk_pond", "qk_pond_sub_beetles");
@@ -321,38 +313,28 @@ TEST_F(SamplePuzzles, TheBeetleMazesFogMeetsItsClearCircleWithoutASeamAsTheBeetl
         const Vector2 at = game->GetPosition() - Vector2(0.0f, kBeetleMazeShift);
         DrawAsTheGame();
         const Picture actual = TestSupport::ReadBack(*world.GetDevice());
-        // The light is drawn round the beetle's middle, at most 78 from it.
+        // The beetle and its arrows stand within 40 of its middle.
         const Vector2 beetle = at + Vector2(-30.0f + 64.0f, -66.0f + 64.0f);
-        // The box's corner, and the edges of the fog parts inside it.
-        const Vector2 box = at + Vector2(-103.0f, -121.0f), seam = box + Vector2(2.0f, 2.0f);
-        const auto blend = [](float from, float edge) { return std::max(0.0f, 0.5f - std::fabs(from - edge)); };
+        // The patch: the box from its corner, less the fog parts' two pixels.
+        const Vector2 box = at + Vector2(-103.0f, -121.0f);
+        const float x0 = box.x + 2.0f, y0 = box.y + 2.0f, x1 = box.x + 206.0f, y1 = box.y + 242.0f;
+        const auto onEdge = [](float c, float edge, float from, float to, float across) {
+            return std::fabs(c - edge) < 0.5f && across > from - 0.5f && across < to + 0.5f;
+        };
         Picture expected(fogged.width, fogged.height);
-        std::string blended;
         for (uint32_t y = kMazeBottom; y < kMazeTop; ++y)
             for (uint32_t x = 140; x < 880; ++x) {
                 const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
                 const float dx = cx - beetle.x, dy = cy - beetle.y;
-                if (dx * dx + dy * dy <= 84.0f * 84.0f) continue;
-                const bool inBox = cx > box.x && cx < box.x + 206.0f && cy > box.y && cy < box.y + 242.0f;
-                const bool strip = inBox && (cx < seam.x + 1.0f || cy < seam.y + 1.0f);
-                if (gliding && strip) continue;
-                const float share = inBox ? blend(cx, seam.x) + blend(cy, seam.y) : 0.0f;
-                if (share == 0.0f) {
-                    expected.Set(x, y, fogged.ColorAt(x, y));
+                if (dx * dx + dy * dy <= 40.0f * 40.0f) continue;
+                if (onEdge(cx, x0, y0, y1, cy) || onEdge(cx, x1, y0, y1, cy) || onEdge(cy, y0, x0, x1, cx) ||
+                    onEdge(cy, y1, x0, x1, cx))
                     continue;
-                }
-                const TestSupport::Rgb seen = actual.ColorAt(x, y), even = fogged.ColorAt(x, y),
-                                       clear = bare.ColorAt(x, y);
-                for (const auto& [s, e, c] : {std::tuple(seen.r, even.r, clear.r), std::tuple(seen.g, even.g, clear.g),
-                                             std::tuple(seen.b, even.b, clear.b)})
-                    if (std::abs(s - e) > share * float(std::abs(c - e)) + float(kTolerance) && blended.empty())
-                        blended = std::to_string(x) + ", " + std::to_string(y) + ": " + std::to_string(s) + " for " +
-                                  std::to_string(e) + " (clear " + std::to_string(c) + ")";
+                const bool clear = cx > x0 && cx < x1 && cy > y0 && cy < y1;
+                expected.Set(x, y, clear ? bare.ColorAt(x, y) : fogged.ColorAt(x, y));
             }
         EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, gliding ? kCornerPixels : 0, label))
             << "beetle at " << at.x << ", " << at.y;
-        EXPECT_EQ(blended, "") << label << ": more than the filter's blend beside the fog parts' edge, beetle at "
-                               << at.x << ", " << at.y;
     };
     // At rest on the start cell, then the skip walking the beetle along its
     // whole route, the arrows put away, a cell in 0.3 s: frames of 70 ms

@@ -95,8 +95,9 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
 
 
 # Puzzles whose pieces the game lets run past the board they play on (the
-# beetle maze's clear circle past its fog): the frame is drawn again above
-# the layer named, with a hole at the board, and the title above it.
+# beetle maze's fog parts and the arrows round its edge): the frame is drawn
+# again above the layer named, with a hole at the board, and the title above
+# it.
 MATTED = {colonyofants.TYPE: ("fog_layer", colonyofants.BOARD_HOLE)}
 MAT_LAYER = "frame_mat"
 

@@ -1,17 +1,17 @@
 """The beetle maze, the ant colony of the pond: the maze drawn from
 the rows the game reads (pale paths between dark walls, the goal's cells
-green), the four fog parts that cover all but a circle round the beetle,
-the containers the game hangs its own sprites under, the beetle's two
-looks as 24 frame-per-second sequences, and the pack "items1" (version 102)
-with the clear circle and the twelve arrow looks. The game stands the
+green), the four fog parts that veil all but a clear patch round the
+beetle, the containers the game hangs its own sprites under, the beetle's
+two looks as 24 frame-per-second sequences, and the pack "items1" (version
+102) with the clear patch and the twelve arrow looks. The game stands the
 beetle's pictures to one side of the point it moves, and turns them about
 their middle: the beetle is drawn in that middle, where it turns in place,
-and the maze, the light round the beetle and the arrows are drawn round it.
+and the maze and the arrows are drawn round it.
 The game keeps the maze and its fog at fixed places in the close-up; the
-close-up's frame is made round them between the HUD's side panels, and the
-close-up stands lower on the screen (its layers' offset), so that its title
-stands above the fog as on every board, clear of the comment strip at the
-top.
+close-up's frame is made round them between the HUD's side panels and
+above the rules strip, and the close-up stands lower on the screen (its
+layers' offset), so that its title stands above the fog as on every board,
+clear of the comment strip at the top.
 
 Each arrow stands on the side of the beetle's cell, where a passage opens or
 a wall stops it, and the walls are drawn again over the arrows: the player
@@ -50,36 +50,32 @@ FOG_AREA = (140, 181, 880, 708)
 # then leaves room for the title under the comment strip.
 SHIFT = 56
 BOARD_LEFT, BOARD_RIGHT = FOG_AREA[0], FOG_AREA[2]
-# The frame runs between the HUD's side panels, so that its mat hides the
-# clear circle's box wherever it runs past the fog (up to 121 above the
-# beetle on the top row and below it on the bottom one); its title stands
-# above the fog.
-FRAME_AT, FRAME_SIZE = (128, 90), (768, 670)
-# The hole in the frame's mat, which stands over the game's clear circle:
-# the fog's area. The circle's box runs past it round the beetle on an edge
-# cell, 103 across and 121 up and down from the beetle's point; the mat
-# hides what runs past, so the light ends at the board's edge.
+# The frame runs between the HUD's side panels, from just above the rules
+# strip (which ends 87 up the screen, the score's plate below it) to the
+# comment strip; its title stands above the fog.
+FRAME_AT, FRAME_SIZE = (128, 96 + SHIFT), (768, 608)
+# The hole in the frame's mat, drawn again over the fog: the fog's area.
 BOARD_HOLE = FOG_AREA
 FOG_SIZE = (16, 16)
-# The fog dims the maze rather than hiding it: its corridors show through,
-# and the light round the beetle shows them clear.
-FOG_COLOUR = (14, 18, 12, 160)
+# A pale mist veils the maze rather than hiding it: its paths still show
+# lighter than its walls, and the clear patch round the beetle shows them in
+# their own colours.
+FOG_COLOUR = (200, 206, 218, 140)
 # Paths pale sand, walls and the floor beyond the maze dark earth, the goal
 # leaf green: the rules text names these colours.
 PATH_COLOUR = (232, 218, 178)
 WALL_COLOUR = (54, 42, 30)
 FLOOR_COLOUR = WALL_COLOUR + (255,)
 GOAL_COLOUR = (86, 178, 64)
-# The box the game stands the clear circle's picture in, from the beetle's
-# point; the light in it is drawn round the beetle, a cell and a third each
-# way (on the beetle's right the box leaves no more room).
+# The box the game stands the clear patch's picture in, 103 left and 121
+# down from the beetle's point. The game cuts its fog parts to this box wherever the beetle is, and
+# the box runs past the board round a beetle on an edge cell (to the left of
+# the frame on the left column, past the rules strip's top on the bottom
+# row): the picture is clear throughout, so the patch is the box itself and
+# nothing of it shows beyond the board.
 CIRCLE_SIZE = (206, 242)
-CIRCLE_CORNER = (-103, -121)
-LIGHT_RADII = (66, 78)
-# The circle's place in the atlas, texels from its lower left corner, and
-# the texels of its edge repeated above and right of it.
+# The patch's place in the atlas, texels from its lower left corner.
 CIRCLE_AT = (1, 1)
-CIRCLE_PADDING = 2
 # Each arrow as long across its way as a wall, and shallower along it than
 # a wall is thick, so that a wall covers it whole.
 ARROW_SIZES = {"left": (14, 18), "right": (14, 18), "up": (18, 14), "down": (18, 14)}
@@ -221,51 +217,12 @@ def draw_arrow(direction, look):
     return picture
 
 
-def padded(picture, padding):
-    """The picture with its top rows and right columns repeated `padding`
-    times beyond it. The game draws the clear circle filtered (the sprite
-    manager turns filtering on for every sprite each frame), so a pixel at
-    the box's top or right edge blends the box's edge texel with the one
-    beyond it: the same fog there keeps the edge pure fog where the fog
-    parts meet it, and leaves it clear over the two clear columns and rows
-    that the fog parts cover."""
-    width, height = picture.size
-    out = canvas(width + padding, height + padding)
-    out.paste(picture, (0, padding))
-    for k in range(padding):
-        out.paste(picture.crop((0, 0, width, 1)), (0, k))
-    for k in range(padding):
-        out.paste(out.crop((width - 1, 0, width, height + padding)), (width + k, 0))
-    return out
-
-
 def draw_atlas():
-    """The circle by the atlas' lower left, padded above and on its right,
-    the arrows in columns from x 256, a look a row; with the pack's frames
-    over it (v up from the bottom)."""
+    """The clear patch by the atlas' lower left, the arrows in columns from
+    x 256, a look a row; with the pack's frames over it (v up from the
+    bottom)."""
     atlas = canvas(*ATLAS_SIZE)
     width, height = ATLAS_SIZE
-    circle = canvas(*CIRCLE_SIZE, FOG_COLOUR)
-    # The beetle in the box, picture rows running down from its top.
-    x, y = LOOK[0] - CIRCLE_CORNER[0], CIRCLE_SIZE[1] - (LOOK[1] - CIRCLE_CORNER[1])
-    rx, ry = LIGHT_RADII
-    draw = ImageDraw.Draw(circle)
-    draw.ellipse((x - rx, y - ry, x + rx, y + ry), fill=(0, 0, 0, 0))
-    # The game's fog parts reach 2 pixels into the box's left and lower
-    # edges: the box leaves its fog there to them, so none lies twice.
-    draw.rectangle((0, 0, 1, CIRCLE_SIZE[1] - 1), fill=(0, 0, 0, 0))
-    draw.rectangle((0, CIRCLE_SIZE[1] - 2, CIRCLE_SIZE[0] - 1, CIRCLE_SIZE[1] - 1), fill=(0, 0, 0, 0))
-    atlas.paste(padded(circle, CIRCLE_PADDING),
-                (CIRCLE_AT[0], height - CIRCLE_AT[1] - CIRCLE_SIZE[1] - CIRCLE_PADDING))
-    # The circle stands a texel in from the atlas' lower left corner, and its
-    # frame starts there: the material's layers are sampled half a texel on,
-    # so that each texel's middle falls on the middle of the pixel it covers
-    # where the box stands on whole pixels (its rows at rest, as the cells'
-    # rows are 56 apart). The fog parts' hard edges then meet the box's
-    # clear columns and rows without a blend; where the box stands at a
-    # fraction of a pixel (the cells are 48.2 wide, and the beetle glides)
-    # the filter's blend across them is shared evenly between the two
-    # pixels beside the edge.
     sx, sy = CIRCLE_AT
     layers = [gtp.Layer("empty_circle", [gtp.Frame(sx / width, sy / height, (sx + CIRCLE_SIZE[0]) / width,
                                                    (sy + CIRCLE_SIZE[1]) / height)])]
@@ -301,10 +258,7 @@ def resources():
 
 
 def pack_material():
-    """The pack's material, unfiltered; the game's sprite manager draws the
-    clear circle filtered all the same (it sets every sprite's filtering
-    each frame), so the circle's picture is padded and placed for filtered
-    drawing (draw_atlas)."""
+    """The pack's material, unfiltered."""
     material = srf.alpha_blended(srf.Layer(texture("items1")))
     material.filter = False
     return material
