@@ -43,8 +43,8 @@ from validation.shell import (  # noqa: E402,F401
     SHELL_FONTS, check_diary_and_map, check_extras, check_hud, check_menus, check_shell, check_windows,
     dialog_bar_problems)
 from validation.look import (  # noqa: E402,F401
-    SearchPicture, board_problems, check_the_look, frame_problems, screen_problems, search_problems,
-    title_strip_problems)
+    SearchPicture, board_problems, check_the_look, frame_clear_problems, frame_problems, screen_problems,
+    search_problems, title_strip_problems)
 from validation.regions import check_region_maps, region_problems  # noqa: E402,F401
 from validation.lenses import check_lens_boards, lens_problems, mark_problems  # noqa: E402,F401
 from validation.solved import check_solved_looks, solved_look_problems, unchanged_problems  # noqa: E402,F401

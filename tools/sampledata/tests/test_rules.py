@@ -497,6 +497,9 @@ ROWS = {
     # The plate under the rules strip's right end, as the strip once ran to
     # the HUD's right panel.
     "plate-clear-of-rules": lambda: look.rules_strip_problems("ui.xml", [("the score plate", (800, 8, 992, 80))]),
+    # The beetle maze's frame as it once ran down to the screen's foot.
+    "frame-clear-of-strip": lambda: look.frame_clear_problems("c", (128, 34, 896, 704),
+                                                              [("the score plate", (830, 8, 1022, 80))]),
     "title-strip-clear": lambda: validate.title_strip_problems("c", FRAME, TITLE, [("hinge", (228, 590, 290, 640))]),
     "piece-in-frame": board(BOARD, ("token", (400, 124, 464, 188))),
     "pieces-below-title": board(BOARD, ("token", (500, 560, 564, 624))),

@@ -360,6 +360,26 @@ class TheLookTest(unittest.TestCase):
                 self.assertIn(words, problems[0])
 
 
+    def test_a_puzzles_frame_under_the_rules_strip_or_the_score_plate_is_reported(self):
+        """The beetle maze's frame once ran down to 34, its corner showing
+        beside the rules strip and behind the score's plate."""
+        plate = [("the score plate", (830, 8, 1022, 80)), ("the dialog box", (128, 2, 768, 90))]
+        # The cable knots' frame, whose rim alone runs under the strip's
+        # rounded top; the beetle maze's now.
+        for frame in ((128, 82, 896, 704), (128, 96, 896, 704)):
+            self.assertEqual(validate.frame_clear_problems("close-up", frame, plate), [])
+        cases = {
+            "down to the screen's foot": ((128, 34, 896, 704), ["the rules strip", "the score plate"]),
+            "its body under the strip": ((256, 60, 768, 640), ["the rules strip"]),
+            "its corner behind the plate": ((840, 40, 1000, 400), ["the score plate"]),
+        }
+        for name, (frame, covers) in cases.items():
+            with self.subTest(name):
+                problems = validate.frame_clear_problems("close-up", frame, plate)
+                self.assertEqual(len(problems), len(covers), problems)
+                for cover, problem in zip(covers, problems):
+                    self.assertIn("runs under " + cover, problem)
+
     def test_a_caption_plate_card_or_dialog_over_a_board_or_its_title_is_reported(self):
         frame, title = (256, 128, 768, 640), (332, 588, 692, 628)
         pieces = [("board", (384, 288, 640, 544)), ("axle", (288, 152, 416, 216))]

@@ -256,6 +256,23 @@ def rules_plate():
 STRIP_NOTICES = ("the score plate", "the achievement toast")
 
 
+def frame_clear_problems(scene, frame, notices):
+    """A puzzle's frame stands clear of the rules strip the game slides up
+    under it (its painted rim may run under the strip's rounded top, not its
+    body) and of the score's plate and the toast where they stand in the
+    bar's right end (of `notices`, as (words, box); a plate over the board
+    itself is the notices' check): a frame running under them shows its
+    corner beside the strip and behind the plate."""
+    x, y, height = RULES_STRIP
+    x0, top, x1, _ = hud.DESCRIPTION_PANEL
+    covers = [("the rules strip", (x + x0, y, x + x1, y + height - top))]
+    covers += [(name, box) for name, box in notices if name in STRIP_NOTICES and box[1] < PLAYABLE[1]]
+    inner = (frame[0] + FRAME_RIM, frame[1] + FRAME_RIM, frame[2] - FRAME_RIM, frame[3] - FRAME_RIM)
+    return [Problem("frame-clear-of-strip", "%s: its frame (%g %g %g %g) runs under %s (%g %g %g %g)" % (
+        scene, *frame, name, *box)) for name, box in covers
+        if min(inner[2], box[2]) - max(inner[0], box[0]) > 0.5 and min(inner[3], box[3]) - max(inner[1], box[1]) > 0.5]
+
+
 def rules_strip_problems(scene, notices):
     """No plate or toast of the HUD (of `notices`, as (words, box)) stands
     where the rules strip of a puzzle comes: a solve shows its plate as the
@@ -351,6 +368,7 @@ def check_close_up_frame(tree, scene_path, shaders, notices=()):
         tree.problems.extend(frame_problems(scene_path, frame, layers))
         return
     props |= set(CAPTIONS)
+    tree.problems.extend(frame_clear_problems(scene_path, frame, notices))
     notices = list(notices) + [rules_plate()]
     pieces = [(n, b) for n, b in layers if n.split("/")[0] not in props]
     tree.problems.extend(frame_problems(scene_path, frame, [(n, b) for n, b in layers if n.split("/")[0] in props]))

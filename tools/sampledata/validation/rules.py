@@ -123,6 +123,7 @@ RULE_LIST = [
     ("notice-clear", "nothing that shows over a close-up (its captions, the HUD's plates, toast and dialog, a "
                      "puzzle's rules plate) stands over its title or a piece of its board"),
     ("plate-clear-of-rules", "the HUD's plates and toast stand clear of where a puzzle's rules strip comes"),
+    ("frame-clear-of-strip", "a puzzle's frame stands clear of its rules strip and of the score's plate beside it"),
     ("title-strip-clear", "a close-up's props stand clear of its title's strip"),
     ("piece-in-frame", "a puzzle's pieces lie within its frame's rim"),
     ("pieces-below-title", "a puzzle's pieces lie below its title, clear of it"),
