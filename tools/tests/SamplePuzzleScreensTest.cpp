@@ -134,7 +134,7 @@ TEST_F(SamplePuzzleScreens, TheIslandTokensStandOnTheirStartPoints) {
     const Picture actual = Drawn();
     ExpectedFrame frame;
     PaintLayers(frame, "qk_pond_sub_map", "qk_pond",
-                {"frame", "island_tokens", "map_lines", "active_zone_go_back", "reset_button"});
+                {"frame", "island_tokens", "map_lines", "reset_button"});
     const Vector2 chipPlace =
         place->Scene("qk_pond_sub_map")->GetLayer("chip_place")->GetWindow()->GetAbsolutePosition();
     for (const auto& row : TheGame::GalleyMinigame::Gameplay::kChipTable) {

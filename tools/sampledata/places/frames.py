@@ -5,9 +5,9 @@ keeps clear of."""
 
 import moon_dial
 import rules
-from layout import (BACKGROUND_SIZE, CLOSE_INSET, CLOSE_SIZE, FRAME_AT, FRAME_SIZE, HOST_AT, HOST_SIZE, RIGHT_PART_AT, TITLE_HEIGHT,
+from layout import (BACKGROUND_SIZE, CLOSE_SIZE, FRAME_AT, FRAME_SIZE, HOST_AT, HOST_SIZE, RIGHT_PART_AT, TITLE_HEIGHT,
                     TITLE_INSET)
-from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, portalemitter,
+from puzzles import (art, bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, portalemitter,
                      puzzleminigame, refuellerpumplid, runesonthefloorminigame, subdrawer, templegate, treasury,
                      treetrunk, weaponcabinet)
 
@@ -122,8 +122,7 @@ def frame_layer(close_up):
 
 def close_at(close_up):
     """The close button, in the frame's top right corner."""
-    (x, y), (w, h) = frame_box(close_up)
-    return (x + w - CLOSE_SIZE[0] - CLOSE_INSET, y + h - CLOSE_SIZE[1] - CLOSE_INSET)
+    return art.close_button_at(frame_box(close_up))
 
 
 # Close-ups that stand lower on the screen than their layers' places, by

@@ -111,9 +111,10 @@ def clue_lines(close_up):
 # Puzzles whose board draws its own way back, the layer below: a click on it
 # is the close-up's to answer, and its script closes the close-up as the
 # close button would: not while the puzzle or the place holds it open. (The
-# cable knots' lies under the close button, which answers for it.)
+# cable knots' and the island tokens' lie under the close button, which
+# answers for them.)
 GO_BACK_LAYER = "active_zone_go_back"
-GO_BACK_TYPES = ("qk_puzzle_map", runesonthefloorminigame.TYPE)
+GO_BACK_TYPES = (runesonthefloorminigame.TYPE,)
 GO_BACK = """
 function ON_CLICK_%s(scene)
     if scene:get_var("_allow_to_close_mini_game") ~= "no" and scene:get_var("_disable_close_subscreen") == "" then

@@ -4,10 +4,11 @@ its texture entry, and listed as a shader of the puzzle's resource group."""
 import paths
 from draw import canvas, label, png_bytes
 from formats import tsf
+from layout import CLOSE_INSET, CLOSE_SIZE
 from PIL import ImageDraw
 from scenes.writer import node
 
-# The puzzles' own buttons (a way back, a reset): one look for every board.
+# The puzzles' own buttons (a reset): one look for every board.
 BUTTON_SIZE = (64, 64)
 
 
@@ -23,10 +24,13 @@ def board_button(text, size=30):
     return picture
 
 
-def go_back_button():
-    """The way back to the room: a lone arrow on a board's frame read as
-    part of the puzzle, so it says what it does."""
-    return board_button("Back", 17)
+def close_button_at(frame):
+    """Where a close-up's close button stands, inside the top right corner
+    of its frame ((x, y), (width, height)). A board's way back, the zone the
+    game gives the pointer back over, lies under it: the close button in
+    front takes the click, as in every other close-up."""
+    (x, y), (w, h) = frame
+    return (x + w - CLOSE_SIZE[0] - CLOSE_INSET, y + h - CLOSE_SIZE[1] - CLOSE_INSET)
 
 
 def picture_files(folder, pictures, shader_attributes=None):

@@ -11,6 +11,7 @@ import paths
 import shared_tables
 from draw import canvas, label
 from formats import gtp, srf
+from layout import CLOSE_SIZE
 from PIL import ImageDraw
 from puzzles import art
 from puzzles.art import picture_files
@@ -39,9 +40,14 @@ CHIP_SIZE = 256
 TOKEN_AT, TOKEN_RADIUS = (20, 20), 18
 CIRCLE_SIZE = 20  # the hover circle, placed at (10, 10) by the game
 MAP_AT, MAP_SIZE = (0, -128), (1024, 1024)
-BACK_AT, RESET_AT, BUTTON_SIZE = (216, 144), (760, 144), art.BUTTON_SIZE
-# The frame round the map, the buttons and the goals' names.
-FRAME_AT, FRAME_SIZE = (200, 128), (640, 588)
+RESET_AT, BUTTON_SIZE = (760, 144), art.BUTTON_SIZE
+# The frame round the map, the reset button and the goals' names, which
+# stand in its middle from side to side.
+FRAME_AT, FRAME_SIZE = (224, 128), (640, 588)
+# The zone the game gives the pointer back over is the close-up's own way
+# out: it draws nothing and lies under the close button, which takes the
+# click as in every other close-up.
+GO_BACK_AT = art.close_button_at((FRAME_AT, FRAME_SIZE))
 
 
 def _round(value):
@@ -186,7 +192,7 @@ def layers(host_at):
     return [
         ("map_lines", MAP_AT, MAP_SIZE, map_picture(), {}),
         ("chip_place", (0, 0), (8, 8), canvas(8, 8), {}),
-        ("active_zone_go_back", BACK_AT, BUTTON_SIZE, art.go_back_button(), {}),
+        ("active_zone_go_back", GO_BACK_AT, CLOSE_SIZE, None, {}),
         ("reset_button", RESET_AT, BUTTON_SIZE, art.board_button("\u21ba"), {}),
         ("reset_button/selection", (0, 0), BUTTON_SIZE, None, {}),
     ]

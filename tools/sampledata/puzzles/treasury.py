@@ -8,8 +8,9 @@ import math
 
 import paths
 from draw import canvas, label
-from layout import CLOSE_INSET, CLOSE_SIZE
+from layout import CLOSE_SIZE
 from PIL import ImageDraw
+from puzzles import art
 from scenes.writer import node, numbers, xml_bytes
 
 TYPE = "treasury_minigame"
@@ -30,8 +31,7 @@ CAP_SIZE = (32, 32)
 # The zone the game gives the pointer back over is the close-up's own way
 # out: it draws nothing and lies under the close button, in the frame's
 # corner, which takes the click as in every other close-up.
-GO_BACK_AT = (FRAME[0][0] + FRAME[1][0] - CLOSE_SIZE[0] - CLOSE_INSET,
-              FRAME[0][1] + FRAME[1][1] - CLOSE_SIZE[1] - CLOSE_INSET)
+GO_BACK_AT = art.close_button_at(FRAME)
 LINE_SIZE = (64, 16)
 
 # Cap positions on the board (lower-left corners, GUI y upwards): the start,

@@ -47,7 +47,7 @@ import walkthrough_texts  # noqa: E402
 import written  # noqa: E402
 from draw import paint, things  # noqa: E402
 from formats import gtp  # noqa: E402
-from puzzles import (art, bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley,  # noqa: E402
+from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier,  # noqa: E402
                      platformswitcher, portalemitter, puzzleminigame, spiders,
                      subdrawer, templegate, treasury, treetrunk, weaponcabinet)
 from scenes.writer import numbers  # noqa: E402
@@ -1280,24 +1280,22 @@ class PuzzleLooksTest(unittest.TestCase):
                     self.assertEqual('scene:set_var("%s", "%s")' % (places.lua_scripts.CLOSE_VARIABLE, close_up.name) in script,
                                      answered)
 
-    def test_the_cable_knots_way_out_is_the_close_button_as_in_every_close_up(self):
-        """Players found a second way out, a "Back" button halfway up beside
-        the board, beside the close button every close-up has: the zone the
-        game gives the pointer back over now draws nothing and lies under
-        the close button, which is in front of it and takes the click."""
-        dome = next(p for p in game.PLACES if p.name == "jx_dome")
-        scene = ET.fromstring(FILES[places.names.scene_path(dome, "jx_dome_sub_cables")])
-        order = [layer.tag for layer in scene.find("layers")]
-        back, close = (scene.find("layers/" + name) for name in ("active_zone_go_back", "close_button"))
-        self.assertIsNone(back.get("shader"))
-        self.assertEqual((back.get("position"), back.get("size")), (close.get("position"), close.get("size")))
-        self.assertLess(order.index("active_zone_go_back"), order.index("close_button"))
-
-    def test_every_boards_drawn_way_back_is_the_same_button(self):
-        (size, picture), = [(size, picture) for path, _, size, picture, _ in galley.layers(layout.HOST_AT)
-                            if path == "active_zone_go_back"]
-        self.assertEqual(tuple(size), art.BUTTON_SIZE)
-        self.assertEqual(picture.tobytes(), art.go_back_button().tobytes())
+    def test_a_boards_way_out_is_the_close_button_as_in_every_close_up(self):
+        """Players found a second way out, a "Back" button beside the board
+        (halfway up the cable knots, beside the island tokens' close
+        button), where every other close-up has its close button alone: the
+        zone the game gives the pointer back over draws nothing and lies
+        under the close button, which is in front of it and takes the
+        click."""
+        for place_name, close_up in (("jx_dome", "jx_dome_sub_cables"), ("qk_pond", "qk_pond_sub_map")):
+            with self.subTest(close_up):
+                place = next(p for p in game.PLACES if p.name == place_name)
+                scene = ET.fromstring(FILES[places.names.scene_path(place, close_up)])
+                order = [layer.tag for layer in scene.find("layers")]
+                back, close = (scene.find("layers/" + name) for name in ("active_zone_go_back", "close_button"))
+                self.assertIsNone(back.get("shader"))
+                self.assertEqual((back.get("position"), back.get("size")), (close.get("position"), close.get("size")))
+                self.assertLess(order.index("active_zone_go_back"), order.index("close_button"))
 
 if __name__ == "__main__":
     unittest.main()

@@ -631,7 +631,7 @@ class WayBackTest(unittest.TestCase):
     def test_a_way_back_shows_a_word(self):
         from puzzles import art
         cases = {
-            "the word on the button": (art.go_back_button(), []),
+            "the word on the button": (art.board_button("Back", 17), []),
             "a zone with no picture": (None, []),
             # The lone arrow a player took for part of the cable knots.
             "a lone arrow": (art.board_button("<"), ["cables: the board's way back shows a sign"]),
