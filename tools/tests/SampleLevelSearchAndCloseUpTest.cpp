@@ -132,7 +132,7 @@ public:
         }
     }
 
-    void ABoardsWayBackIsTheCloseUpsToAnswer() {
+    void ABoardsWayBackIsTheCloseButton() {
         TheGame::GameLogic* level = EnterAsNewPlayer("jx_loft", L"way back");
         ASSERT_NE(level, nullptr);
         const std::string name = "jx_loft_sub_floor";
@@ -143,23 +143,28 @@ public:
         ASSERT_TRUE(closeUp->IsOpen());
         SceneTools::SceneLayer* back = closeUp->GetScene()->GetLayer("active_zone_go_back");
         ASSERT_NE(back, nullptr);
-        // The close-up's close controls held: the close button goes off, the
-        // board's way back stays as the board has it.
-        Chapter().SetVar("_disable_close_subscreen", "1");
-        Frame();
-        EXPECT_FALSE(closeUp->GetCloseButton()->effectiveEnabled);
-        EXPECT_TRUE(back->GetWindow()->effectiveEnabled);
-        Chapter().SetVar("_disable_close_subscreen", "");
-        Frame();
-        // Its click reaches the close-up's script, which closes it.
+        // The board's way back lies under the close button: the pointer
+        // there is over both, and the board shows its way-back cursor.
         const Vector2 at = Spot(*back, {0.5f, 0.5f});
         world.Cursor(at.x, at.y);
         Frame();
-        ASSERT_EQ(closeUp->GetScene()->GetLayerContainer()->GetFirstHovered(), back);
+        Frame();
+        EXPECT_TRUE(back->IsMouseOver());
+        EXPECT_TRUE(closeUp->GetCloseButton()->hover);
+        // The close-up's close controls held: the click closes nothing, for
+        // the way back answers nothing of its own.
+        Chapter().SetVar("_disable_close_subscreen", "1");
+        Frame();
+        EXPECT_FALSE(closeUp->GetCloseButton()->effectiveEnabled);
+        ClickAt(at);
+        Frame();
+        EXPECT_TRUE(closeUp->IsOpen());
+        Chapter().SetVar("_disable_close_subscreen", "");
+        Frame();
+        // Released, the same click is the close button's, and closes it.
         ClickAt(at);
         Frame();
         EXPECT_FALSE(closeUp->IsOpen());
-        EXPECT_EQ(Chapter().GetVar("_close_subscreen"), "");
         Leave();
     }
 
@@ -218,7 +223,7 @@ TEST_F(SampleLevelSearchAndCloseUp, ASearchsRewardABoardsWayBackAndTheSparklesUn
     } cases[] = {
         {"a search's reward waits for the next ordinary place", &SampleLevelSearchAndCloseUp::ARewardWaitsForTheNextOrdinaryPlace},
         {"a star taken late still sends the player on", &SampleLevelSearchAndCloseUp::AStarTakenLateStillSendsThePlayerOn},
-        {"a board's way back is the close-up's to answer", &SampleLevelSearchAndCloseUp::ABoardsWayBackIsTheCloseUpsToAnswer},
+        {"a board's way back is the close button", &SampleLevelSearchAndCloseUp::ABoardsWayBackIsTheCloseButton},
         {"the sparkles play on, off the mahjong board", &SampleLevelSearchAndCloseUp::SparklesPlayOnOffTheMahjongBoard},
     };
     for (const auto& c : cases) {

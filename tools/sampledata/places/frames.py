@@ -81,7 +81,7 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                treetrunk.TYPE: ((128, 128), (768, 588)),
                # Boards as wide as a plain frame, and the torn chart's pieces
                # beside its board.
-               runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
+               runesonthefloorminigame.TYPE: runesonthefloorminigame.FRAME, puzzleminigame.TYPE: ((232, 128), (560, 512)),
                # The cable knots' board, as tall as the game drags over: the
                # frame fills the room between the HUD's panels, from the
                # rules plate (over its foot) to the comment strip, its title

@@ -14,7 +14,7 @@ from places.mini_games import (APPEAR_ANIMATION, GIVES_WAY, PUZZLE_SCRIPTS, PUZZ
                                VANISH_ANIMATION, hidden_until, stub_button)
 from places.prop_pictures import LATCH_STEP, LOCKS_OPEN, PROP_LOOKS, latch_steps
 from places.props import FITTED, close_up_props, fitted_layer
-from puzzles import colonyofants, refuellerpumplid, runesonthefloorminigame
+from puzzles import colonyofants, refuellerpumplid
 
 
 # Variables a scene's script writes for the level to open or close a close-up.
@@ -108,22 +108,6 @@ def clue_lines(close_up):
                                           % (animation, layer) for layer in layers)))
 
 
-# Puzzles whose board draws its own way back, the layer below: a click on it
-# is the close-up's to answer, and its script closes the close-up as the
-# close button would: not while the puzzle or the place holds it open. (The
-# cable knots' and the island tokens' lie under the close button, which
-# answers for them.)
-GO_BACK_LAYER = "active_zone_go_back"
-GO_BACK_TYPES = (runesonthefloorminigame.TYPE,)
-GO_BACK = """
-function ON_CLICK_%s(scene)
-    if scene:get_var("_allow_to_close_mini_game") ~= "no" and scene:get_var("_disable_close_subscreen") == "" then
-        scene:set_var("%s", "%%s")
-    end
-end
-""" % (GO_BACK_LAYER, CLOSE_VARIABLE)
-
-
 def prop_looks(close_up):
     """The looks of the close-up's layers as (variables joined by "|",
     layer, picture): its locks open once their parts are fitted, the
@@ -194,8 +178,6 @@ def close_up_script(close_up):
         script = PUZZLE_SCRIPTS.get(mini_game.type)
         if script:
             text += script(close_up)
-        if mini_game.type in GO_BACK_TYPES:
-            text += GO_BACK % close_up.name
     return (text + walkthrough.of(close_up.name).functions).encode()
 
 

@@ -9,7 +9,9 @@ line is one the player can chalk."""
 import paths
 import shared_tables
 from draw import canvas
+from layout import CLOSE_SIZE
 from PIL import ImageDraw
+from puzzles import art
 from scenes.writer import node
 
 TYPE = "lynns_room_minigame"
@@ -29,6 +31,8 @@ CHALK_COLOURS = {"red": (231, 128, 102), "green": (47, 177, 139), "blue": (95, 1
 RUNES = tuple(((pa, da), (pb, db), CHALK_COLOURS[chalk[len("chalk_"):]])
               for pa, da, pb, db, chalk in shared_tables.read_table(shared_tables.RUNE_PICTURES_FILE))
 
+# The close-up's frame (places/frames.py takes it), as wide as a plain one.
+FRAME = ((240, 128), (544, 512))
 FLOOR_SIZE = (512, 512)
 # The floor's painted part: the frame inside its rim, up to its title.
 FLOOR_HEIGHT = 440
@@ -41,6 +45,10 @@ SELECTION_SIZE = (40, 40)
 CHALK_SIZE = (64, 16)
 RAG_SIZE = (64, 64)
 ZONE_SIZE = (64, 32)
+# The zone the game gives the pointer back over is the close-up's own way
+# out: it draws nothing and lies under the close button, which takes the
+# click as in every other close-up.
+GO_BACK_AT = art.close_button_at(FRAME)
 FLOOR_COLOUR = (58, 50, 44)
 
 
@@ -165,7 +173,7 @@ def layers(host_at):
         out.append(("chalk_" + name, (fx + 160 + 80 * i, fy + FLOOR_HEIGHT - 36), CHALK_SIZE,
                     draw_chalk(CHALK_COLOURS[name]), {}))
     out.append(("tryapka", (fx + 8, fy + FLOOR_HEIGHT - 72), RAG_SIZE, draw_rag(), {}))
-    out.append(("active_zone_go_back", (fx, fy - ZONE_SIZE[1]), ZONE_SIZE, None, {}))
+    out.append(("active_zone_go_back", GO_BACK_AT, CLOSE_SIZE, None, {}))
     out.append(("active_zone_sub_book", (fx + FLOOR_SIZE[0] - ZONE_SIZE[0], fy - ZONE_SIZE[1]), ZONE_SIZE, None, {}))
     return out
 

@@ -1262,40 +1262,31 @@ class PuzzleLooksTest(unittest.TestCase):
                     self.assertFalse(drawn[height:].any() or drawn[:, width:].any())
         self.assertEqual(validate.region_problems("sky chart", shapes, checked), [])
 
-    def test_a_boards_way_back_closes_its_close_up_from_the_close_ups_script(self):
-        """A way back on the board is the close-up's script's to answer; one
-        under the close button is the close button's."""
+    def test_a_boards_way_out_is_the_close_button_as_in_every_close_up(self):
+        """Players found a second way out beside the close button every
+        close-up has: a "Back" button halfway up the cable knots and beside
+        the island tokens' close button, and a bare strip below the chalk
+        stars' floor that closed the board when clicked. The zone the game
+        gives the pointer back over draws nothing and lies under the close
+        button, which is in front of it and takes the click; no script
+        answers it."""
+        boards = set()
         for place in game.PLACES:
             for close_up, _ in game.close_ups(place):
-                if not close_up.mini_game:
+                scene = ET.fromstring(FILES[places.names.scene_path(place, close_up.name)])
+                back = scene.find("layers/active_zone_go_back")
+                if back is None:
                     continue
+                boards.add(close_up.name)
                 with self.subTest(close_up.name):
-                    layers = {path: at for path, at, *_ in places.mini_games.puzzle_layers(close_up)}
-                    back = layers.get(places.lua_scripts.GO_BACK_LAYER)
-                    answered = back is not None and tuple(back) != places.frames.close_at(close_up)
-                    self.assertEqual(answered, close_up.mini_game.type in places.lua_scripts.GO_BACK_TYPES)
-                    script = places.lua_scripts.close_up_script(close_up).decode()
-                    self.assertEqual("function ON_CLICK_%s(scene)" % places.lua_scripts.GO_BACK_LAYER in script,
-                                     answered)
-                    self.assertEqual('scene:set_var("%s", "%s")' % (places.lua_scripts.CLOSE_VARIABLE, close_up.name) in script,
-                                     answered)
-
-    def test_a_boards_way_out_is_the_close_button_as_in_every_close_up(self):
-        """Players found a second way out, a "Back" button beside the board
-        (halfway up the cable knots, beside the island tokens' close
-        button), where every other close-up has its close button alone: the
-        zone the game gives the pointer back over draws nothing and lies
-        under the close button, which is in front of it and takes the
-        click."""
-        for place_name, close_up in (("jx_dome", "jx_dome_sub_cables"), ("qk_pond", "qk_pond_sub_map")):
-            with self.subTest(close_up):
-                place = next(p for p in game.PLACES if p.name == place_name)
-                scene = ET.fromstring(FILES[places.names.scene_path(place, close_up)])
-                order = [layer.tag for layer in scene.find("layers")]
-                back, close = (scene.find("layers/" + name) for name in ("active_zone_go_back", "close_button"))
-                self.assertIsNone(back.get("shader"))
-                self.assertEqual((back.get("position"), back.get("size")), (close.get("position"), close.get("size")))
-                self.assertLess(order.index("active_zone_go_back"), order.index("close_button"))
+                    order = [layer.tag for layer in scene.find("layers")]
+                    close = scene.find("layers/close_button")
+                    self.assertIsNone(back.get("shader"))
+                    self.assertEqual((back.get("position"), back.get("size")),
+                                     (close.get("position"), close.get("size")))
+                    self.assertLess(order.index("active_zone_go_back"), order.index("close_button"))
+                    self.assertNotIn("ON_CLICK_active_zone_go_back", places.lua_scripts.close_up_script(close_up).decode())
+        self.assertLessEqual({"jx_dome_sub_cables", "qk_pond_sub_map", "jx_loft_sub_floor"}, boards)
 
 if __name__ == "__main__":
     unittest.main()
