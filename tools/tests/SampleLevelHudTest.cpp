@@ -3,6 +3,8 @@
 
 #include "SampleLevelHint.h"
 
+#include "game/minigames/treetrunk/Gameplay.h"
+
 #include <gtest/gtest.h>
 
 using namespace SampleSceneTests;
@@ -165,6 +167,46 @@ TEST_F(SampleLevelHint, APlayedPuzzleShowsItsRules) {
         Leave();
         ASSERT_EQ(levelWorld.Session().GetController(), nullptr);
     }
+}
+
+// A skipped lens path turns every lens home and lights the whole path, and
+// its close-up stays open on that lit board a while before it shuts, as a
+// skipped board's does.
+TEST_F(SampleLevelHint, ASkippedLensPathStaysOpenOnItsLitSolution) {
+    TheGame::GameLogic* level = EnterAsNewPlayer("jx_dome", L"lens skip");
+    ASSERT_NE(level, nullptr);
+    Chapter().SetVar("tree_trunk_minigame_can_start", "1");
+    const std::string name = "jx_dome_sub_lenses";
+    OpenCloseUp(*level, name);
+    QuestEngine::MiniGamesManager& games = Probe(*level).MiniGames();
+    auto* game = dynamic_cast<TheGame::TreeTrunk::Gameplay*>(games.GetOpenMiniGame());
+    ASSERT_NE(game, nullptr);
+    for (int frame = 0; frame < 100 && Hud(*level).GetHintSkipMode() != TheGame::UI::ModeSkip; ++frame) Frame();
+    ASSERT_EQ(Hud(*level).GetHintSkipMode(), TheGame::UI::ModeSkip);
+    PushButton(*level, TheGame::UI::kSkipButton);
+    ASSERT_TRUE(game->IsCompleted() && game->WasSkipped());
+    const QuestEngine::Subscreen* closeUp = Probe(*level).CloseUps().FindSubscreen(name);
+    ASSERT_NE(closeUp, nullptr);
+    const auto solvedAndLit = [game] {
+        for (const auto& cell : game->GetCells()) {
+            if (cell->turning || cell->turnCount != 0) return false;
+            const bool lit = std::any_of(cell->lines.begin(), cell->lines.end(), [](const auto& line) {
+                return line.lit && line.sprite->GetControl()->GetEffectiveAlpha() > 0.99f;
+            });
+            if (!lit) return false;
+        }
+        return true;
+    };
+    // Frames of 50 ms.
+    int framesShown = 0;
+    int frame = 0;
+    for (; frame < 400 && closeUp->IsOpen() && games.GetOpenMiniGame() == game; ++frame) {
+        if (solvedAndLit()) ++framesShown;
+        Frame();
+    }
+    EXPECT_LT(frame, 400) << "the close-up stayed open";
+    EXPECT_GE(framesShown, 20) << "the lit solution showed for " << framesShown * 50 << " ms";
+    Leave();
 }
 
 // The glasshouse's search done, its object list stays and its bar stays
