@@ -20,8 +20,8 @@ local function start_update(scene)
         -- The chapter the menu chose, at the place it was left: nothing to
         -- restart.
         scene:set_var("_continue_game", "")
-        scene:set_var("_gameplay_type", scene:get_var("_continue_chapter") == "qk" and "qk" or "jx")
-        scene:set_var("_continue_chapter", "")
+        scene:set_var("_gameplay_type", scene:get_var("main_menu_continue_chapter") == "qk" and "qk" or "jx")
+        scene:set_var("main_menu_continue_chapter", "")
         starting = "restart"
     elseif scene:get_var("_engine_recreate_game_logic") == "1" then
         -- A place change: the finished level goes first, as its pictures

@@ -160,7 +160,7 @@ local function buttons(scene)
         scene:set_var("_fullscreen_video_state", "start fade")
     end
     if scene:is_button_pushed(controls .. "button_continue") and can_continue(scene) then
-        scene:set_var("_continue_chapter", continued_chapter(scene))
+        scene:set_var("main_menu_continue_chapter", continued_chapter(scene))
         scene:set_var("_continue_game", "1")
     end
     if scene:is_button_pushed(controls .. "button_bonus") and can_play_bonus(scene) then
