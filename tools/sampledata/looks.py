@@ -16,11 +16,12 @@ import game
 import numpy as np
 from draw import things
 from look_pictures import (
-    _awake_totem, _beetle_going, _chalked_star, _drawn_out_drawer, _chart_on, _coloured_chart, _comet,
-    _mended_chart, _dark_loft, _filled_basket,
-    _fitted, _full_pond, _laid_mosaic, _lit_loft, _low_pond, _night_flower, _oiled, _open_cabinet, _open_door,
-    _open_mailbox, _path_open, _raised_gate, _running_tap, _seal_open, _seal_tokens, _sown, _tipped,
-    _tokens_home, _balanced, _lit_crystal, _taut_cables, _watered)
+    _chart_on, _comet, _dark_loft, _fitted, _full_pond, _lit_loft, _low_pond, _night_flower, _oiled, _open_door,
+    _open_mailbox, _path_open, _seal_open, _seal_tokens, _sown, _watered)
+from solved_pictures import (
+    _awake_totem, _balanced, _beetle_going, _chalked_star, _coloured_chart, _drawn_out_drawer, _filled_basket,
+    _laid_mosaic, _lit_crystal, _mended_chart, _open_cabinet, _raised_gate, _running_tap, _taut_cables, _tipped,
+    _tokens_home)
 from scenes.writer import node, numbers
 
 
