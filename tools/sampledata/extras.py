@@ -1,6 +1,6 @@
 """The extras' files: the concept pictures, the wallpapers of each screen
 shape, the music folder the player may save and the tracks of the extras'
-music player (the two extra mahjong boards are mahjong.py's), the strategy guide
+music player (the two extra mahjong boards are mahjong_boards.py's), the strategy guide
 ("extras\\strategy_guide\\guide.xml", UTF-16LE) with its 640 x 480
 screenshots (one listed but missing), the texts the windows show, and the
 layers of the extras window (main menu) and of the guide window (GUI scene)

@@ -4,7 +4,7 @@ the resource lists its scenes are built from; and beside it the variables
 the two chapters share, "cross_gameplay_vars.xml"."""
 
 import game
-import mahjong
+import mahjong_boards
 import paths
 from scenes.writer import node, xml_bytes
 
@@ -45,8 +45,8 @@ def level_node(place):
         attributes["glints_file"] = "glints.xml"
     if place.hidden_objects:
         attributes.update(hints_file="hints.xml", items_file="items.xml")
-        if mahjong.search_layout_name(place.name):
-            attributes["mahjong_layout_file_name"] = mahjong.search_layout_name(place.name)
+        if mahjong_boards.search_layout_name(place.name):
+            attributes["mahjong_layout_file_name"] = mahjong_boards.search_layout_name(place.name)
     if place.tutorial_item:
         attributes["tutorial_item"] = place.tutorial_item
     if place.playlist:

@@ -107,6 +107,7 @@ class ExtrasFilesTest(unittest.TestCase):
         left of it, beside the music player's column, placed for a board
         corner the mahjong scene no longer used."""
         import mahjong
+        import mahjong_boards
         from xml.etree import ElementTree as ET
 
         def position(element):
@@ -123,9 +124,9 @@ class ExtrasFilesTest(unittest.TestCase):
         inside = lambda box: ax <= box[0] and box[2] <= ax + aw and ay <= box[1] and box[3] <= ay + ah
         self.assertTrue(inside((sx, sy, sx + sw, sy + sh)), (sx, sy, sw, sh))
         self.assertAlmostEqual(sx + sw / 2, ax + aw / 2, delta=2)
-        layouts = mahjong.build_layouts()
+        layouts = mahjong_boards.build_layouts()
         bottoms = []
-        for path in mahjong.EXTRAS_LAYOUTS:
+        for path in mahjong_boards.EXTRAS_LAYOUTS:
             with self.subTest(path):
                 board = ET.fromstring(layouts[path])
                 tiles = []

@@ -140,24 +140,25 @@ class MahjongLayoutTest(unittest.TestCase):
         import game
         import levels
         import mahjong
+        import mahjong_boards
         import paths
         from xml.etree import ElementTree as ET
-        layouts = mahjong.build_layouts()
+        layouts = mahjong_boards.build_layouts()
         scene = ET.fromstring(mahjong.background_scene()).find("layers")
         at = float(scene.find("mahjong_base").get("position").split()[0])
         left, _, right, _ = mahjong.board_frame_picture().getchannel("A").getbbox()
         self.assertAlmostEqual((left + right) / 2, 512, delta=2)
         levels_file = levels.build_levels()[0][paths.LEVELS]
         places = {level.get("place"): level for level in ET.fromstring(levels_file).iter("level")}
-        for place in mahjong.SEARCH_BOARDS:
+        for place in mahjong_boards.SEARCH_BOARDS:
             with self.subTest(place):
                 name = places[place].get("mahjong_layout_file_name")
-                board = ET.fromstring(layouts[paths.data_path(mahjong.LAYOUTS, name)])
+                board = ET.fromstring(layouts[paths.data_path(mahjong_boards.LAYOUTS, name)])
                 xs = [at + 28 * int(block.get("position").split()[0]) - 8 * g + 5
                       for g, layer in enumerate(board) for block in layer]
                 self.assertAlmostEqual((min(xs) + max(xs) + mahjong.TILE_BOX[2]) / 2, (left + right) / 2, delta=2)
                 items = len({thing.group for thing in game.hidden_objects(place)})
-                self.assertEqual(mahjong.pairs_taken(len(xs) // 2, items), 0)
+                self.assertEqual(mahjong_boards.pairs_taken(len(xs) // 2, items), 0)
 
     def test_the_board_tells_its_rules_on_each_screen_it_plays_on(self):
         """The board is no close-up's puzzle, so the rules strip never shows

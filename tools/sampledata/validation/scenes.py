@@ -9,6 +9,7 @@ import subprocess
 import xml.etree.ElementTree as ET
 
 import mahjong
+import mahjong_boards
 import paths
 from validation.base import FormatError, Problem, Reader, SUB_ANIMATION_TAGS, read_resource_list, resolve_data_path
 from validation.resources import check_material_textures, read_material
@@ -427,7 +428,7 @@ def check_layout(tree, data_path):
     for at, (g, px, py) in enumerate(places):
         if any(p[0] == g and abs(p[1] - px) < 2 and abs(p[2] - py) < 2 for p in places[:at]):
             tree.problem("mahjong-tiles-rest", "%s: two tiles of layer %d lie on %d, %d" % (data_path, g, px, py))
-        if g > 0 and not any(mahjong.covers((g, px, py), p) for p in places):
+        if g > 0 and not any(mahjong_boards.covers((g, px, py), p) for p in places):
             tree.problem("mahjong-tiles-rest",
                          "%s: the tile of layer %d at %d, %d lies on nothing" % (data_path, g, px, py))
     if not clears(given):
@@ -451,7 +452,7 @@ def clears(given):
         if left in dead or steps[0] > CLEAR_SEARCH_STEPS:
             return False
         steps[0] += 1
-        free = sorted((p for p in left if mahjong.is_free(p, left)), reverse=True)
+        free = sorted((p for p in left if mahjong_boards.is_free(p, left)), reverse=True)
         for i, a in enumerate(free):
             for b in free[i + 1:]:
                 if given[a] == given[b] and search(left - {a, b}):
@@ -465,8 +466,10 @@ def check_mahjong(tree, table, text_ids, font_names, resolver):
     """The board's background scene, its layouts, its DDS tiles and its sounds."""
     try:
         check_scene(tree, table, mahjong.BACKGROUND_SCENE, mahjong.RESOURCES, text_ids, font_names, resolver)
-        for layout in [mahjong.DEFAULT_LAYOUT] + mahjong.EXTRAS_LAYOUTS + [
-                paths.data_path(mahjong.LAYOUTS, mahjong.search_layout_name(name)) for name in mahjong.SEARCH_BOARDS]:
+        layouts = [mahjong_boards.DEFAULT_LAYOUT] + mahjong_boards.EXTRAS_LAYOUTS
+        layouts += [paths.data_path(mahjong_boards.LAYOUTS, mahjong_boards.search_layout_name(name))
+                    for name in mahjong_boards.SEARCH_BOARDS]
+        for layout in layouts:
             check_layout(tree, layout)
     except FormatError as error:
         tree.report(error)
