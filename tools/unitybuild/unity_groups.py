@@ -174,8 +174,8 @@ class Scan:
         self.names.setdefault(ns, set()).add(name)
 
 
-def main():
-    root, batch, listing, output = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+def read_targets(listing):
+    """target -> its sources, from the "target<TAB>source" lines."""
     targets = {}
     with open(listing, encoding="utf-8") as f:
         for line in f:
@@ -183,45 +183,49 @@ def main():
             if line:
                 target, source = line.split("\t")
                 targets.setdefault(target, []).append(source)
+    return targets
 
-    headers = {}
 
-    def header(rel):
-        if rel not in headers:
-            path = os.path.join(root, rel)
-            headers[rel] = Scan(path) if os.path.isfile(path) else None
-        return headers[rel]
+class Project:
+    """The project's headers, each scanned once, and every header's
+    namespace-scope names by namespace."""
 
-    # Every project header's namespace-scope names, by namespace.
-    by_namespace = {}
-    for dirpath, dirnames, filenames in os.walk(root):
-        dirnames[:] = [d for d in dirnames if not d.startswith(".") and d != "build"]
-        for name in filenames:
-            if name.endswith((".h", ".hpp")):
-                rel = os.path.relpath(os.path.join(dirpath, name), root)
-                scan = header(rel)
-                for ns, names in scan.names.items():
-                    if "~" not in ns.split("::"):
-                        by_namespace.setdefault(ns, set()).update(names)
+    def __init__(self, root):
+        self.root = root
+        self.headers = {}
+        self.by_namespace = {}
+        for dirpath, dirnames, filenames in os.walk(root):
+            dirnames[:] = [d for d in dirnames if not d.startswith(".") and d != "build"]
+            for name in filenames:
+                if name.endswith((".h", ".hpp")):
+                    rel = os.path.relpath(os.path.join(dirpath, name), root)
+                    scan = self.header(rel)
+                    for ns, names in scan.names.items():
+                        if "~" not in ns.split("::"):
+                            self.by_namespace.setdefault(ns, set()).update(names)
 
-    closure = {}
+    def header(self, rel):
+        if rel not in self.headers:
+            path = os.path.join(self.root, rel)
+            self.headers[rel] = Scan(path) if os.path.isfile(path) else None
+        return self.headers[rel]
 
-    def reach(rel, seen):
+    def _reach(self, rel, seen):
         if rel in seen:
             return
         seen.add(rel)
-        scan = header(rel)
+        scan = self.header(rel)
         if scan:
             for inc in scan.includes:
-                reach(inc, seen)
+                self._reach(inc, seen)
 
-    def included(scan):
+    def included(self, scan):
         seen = set()
         for inc in scan.includes:
-            reach(inc, seen)
-        return [h for h in seen if headers.get(h)]
+            self._reach(inc, seen)
+        return [h for h in seen if self.headers.get(h)]
 
-    def seen_names(source):
+    def seen_names(self, source):
         """name -> identities the source sees unqualified at global scope."""
         scan = Scan(source)
         seen = {}
@@ -237,8 +241,8 @@ def main():
         for name in scan.macros:
             add(name, "m:" + source + ":" + name)
         directives = list(scan.directives)
-        for rel in included(scan):
-            h = headers[rel]
+        for rel in self.included(scan):
+            h = self.headers[rel]
             for name in h.names.get("", ()):
                 add(name, "h::" + name)
             for name in h.macros:
@@ -249,30 +253,42 @@ def main():
         for name, qualified in scan.using.items():
             add(name, "h:" + qualified)
         for ns in set(directives):
-            for name in by_namespace.get(ns, ()):
+            for name in self.by_namespace.get(ns, ()):
                 add(name, "h:" + ns + "::" + name)
         return seen
 
-    def clash(a, b):
-        small, large = (a, b) if len(a) <= len(b) else (b, a)
-        for name, ids in small.items():
-            other = large.get(name)
-            if other is not None and other != ids:
-                return True
-        return False
 
+def clash(a, b):
+    small, large = (a, b) if len(a) <= len(b) else (b, a)
+    for name, ids in small.items():
+        other = large.get(name)
+        if other is not None and other != ids:
+            return True
+    return False
+
+
+def groups_of(project, sources, batch):
+    """The sources in groups of at most `batch`, each source in the first
+    group none of whose sources it clashes with."""
+    groups = []  # lists of (source, seen)
+    for source in sorted(sources):
+        seen = project.seen_names(source)
+        for group in groups:
+            if len(group) < batch and not any(clash(seen, s) for _, s in group):
+                group.append((source, seen))
+                break
+        else:
+            groups.append([(source, seen)])
+    return groups
+
+
+def main():
+    root, batch, listing, output = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+    targets = read_targets(listing)
+    project = Project(root)
     with open(output, "w", encoding="utf-8") as out:
         for target, sources in targets.items():
-            groups = []  # lists of (source, seen)
-            for source in sorted(sources):
-                seen = seen_names(source)
-                for group in groups:
-                    if len(group) < batch and not any(clash(seen, s) for _, s in group):
-                        group.append((source, seen))
-                        break
-                else:
-                    groups.append([(source, seen)])
-            for number, group in enumerate(groups):
+            for number, group in enumerate(groups_of(project, sources, batch)):
                 for source, _ in group:
                     out.write(f"{target}\t{source}\t{number}\n")
 
