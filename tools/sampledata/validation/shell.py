@@ -519,8 +519,7 @@ def ogg_seconds(data):
 
 
 def check_extras(tree, text_ids):
-    """The extras' pictures, tracks and boards, and the strategy guide: wide,
-    plain screenshot names, 640 x 480 pictures, exactly the one missing."""
+    """The extras' pictures, tracks and boards, and the strategy guide."""
     problems = tree.problems
     for n in range(len(extras.TRACK_TITLES)):
         for data_path in (extras.track_file(n), paths.data_path(extras.MUSIC, "track_%d.ogg" % n)):
@@ -546,7 +545,14 @@ def check_extras(tree, text_ids):
     if not os.path.isdir(saver) or os.listdir(saver):
         problems.append(Problem("screensaver-folder", "%s must be an empty folder" % extras.SCREENSAVER))
     # The extra boards are mahjong layouts, checked with mahjong.
+    check_guide(tree)
 
+
+def check_guide(tree):
+    """The strategy guide: UTF-16LE with its mark, both chapters titled and
+    told in the game's own names, plain screenshot names of 640 x 480
+    pictures, exactly the one missing."""
+    problems = tree.problems
     data = tree.read(extras.GUIDE) if tree.exists(extras.GUIDE) else b""
     if data[:2] != b"\xff\xfe":
         problems.append(Problem("guide-file", "%s is not UTF-16LE with its mark" % extras.GUIDE))
