@@ -40,19 +40,50 @@ DARK_MEAN = 4.0
 STANDING = 3.0
 
 
-def main():
-    if len(sys.argv) < 5:
-        sys.exit(__doc__)
-    app, out, home = (os.path.abspath(path) for path in sys.argv[1:4])
-    seconds = float(sys.argv[4])
-    traced = "--strace" in sys.argv[5:]
-    display = os.environ.get("DISPLAY", ":0")
-    os.makedirs(out, exist_ok=True)
-    os.makedirs(home, exist_ok=True)
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", HOME=home)
-    for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"):
-        env.pop(name, None)
+def stop(program, traced):
+    """Closes the program as its window is closed; kills it if a modal
+    window keeps it open."""
+    # Under strace the signal goes to the program itself: strace would
+    # detach and leave it running.
+    targets = [program.pid]
+    if traced:
+        children = subprocess.run(["pgrep", "-P", str(program.pid)], capture_output=True, text=True).stdout
+        targets = [int(pid) for pid in children.split()]
+    for pid in targets:
+        os.kill(pid, signal.SIGINT)
+    try:
+        program.wait(30)
+    except subprocess.TimeoutExpired:
+        # A modal window (the new player's name) keeps the program open
+        # through a close.
+        for pid in targets:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        program.kill()
+        program.wait()
 
+
+def run(app, out, env, seconds, traced):
+    """Runs the program for `seconds`; returns the time it was started."""
+    command = [app]
+    if traced:
+        command = ["strace", "-f", "--seccomp-bpf", "-ttt", "-e", "trace=openat,execve,write,clone,clone3", "-o",
+                   os.path.join(out, "strace.txt")] + command
+    with open(os.path.join(out, "app.txt"), "w") as app_log:
+        start = time.time()
+        program = subprocess.Popen(command, env=env, cwd=os.path.dirname(app), stdout=app_log,
+                                   stderr=subprocess.STDOUT)
+        time.sleep(seconds)
+        stop(program, traced)
+    return start
+
+
+def filmed(app, out, env, seconds, traced):
+    """Runs the program while ffmpeg films the screen into OUTDIR; returns
+    the time the program was started."""
+    display = os.environ.get("DISPLAY", ":0")
     with open(os.path.join(out, "ffmpeg.txt"), "w") as ffmpeg_log:
         ffmpeg = subprocess.Popen(
             ["ffmpeg", "-hide_banner", "-f", "x11grab", "-draw_mouse", "0", "-framerate", "20", "-video_size",
@@ -61,39 +92,15 @@ def main():
             stdout=subprocess.DEVNULL, stderr=ffmpeg_log)
         try:
             time.sleep(1.5)
-            command = [app]
-            if traced:
-                command = ["strace", "-f", "--seccomp-bpf", "-ttt", "-e", "trace=openat,execve,write,clone,clone3", "-o",
-                           os.path.join(out, "strace.txt")] + command
-            with open(os.path.join(out, "app.txt"), "w") as app_log:
-                start = time.time()
-                program = subprocess.Popen(command, env=env, cwd=os.path.dirname(app), stdout=app_log,
-                                           stderr=subprocess.STDOUT)
-                time.sleep(seconds)
-                # Under strace the signal goes to the program itself: strace
-                # would detach and leave it running.
-                targets = [program.pid]
-                if traced:
-                    children = subprocess.run(["pgrep", "-P", str(program.pid)], capture_output=True, text=True).stdout
-                    targets = [int(pid) for pid in children.split()]
-                for pid in targets:
-                    os.kill(pid, signal.SIGINT)
-                try:
-                    program.wait(30)
-                except subprocess.TimeoutExpired:
-                    # A modal window (the new player's name) keeps the
-                    # program open through a close.
-                    for pid in targets:
-                        try:
-                            os.kill(pid, signal.SIGKILL)
-                        except ProcessLookupError:
-                            pass
-                    program.kill()
-                    program.wait()
+            return run(app, out, env, seconds, traced)
         finally:
             ffmpeg.send_signal(signal.SIGINT)
             ffmpeg.wait(20)
 
+
+def report(out, seconds, start):
+    """Writes timeline.txt and prints the first picture, the last dark frame
+    and the menu standing."""
     text = open(os.path.join(out, "ffmpeg.txt")).read()
     stream_start = float(re.search(r"start: ([0-9.]+)", text).group(1))
     stamps = [float(value) for value in re.findall(r"pts_time:([0-9.]+)", text)]
@@ -119,10 +126,26 @@ def main():
     dark = [times[i] for i in range(count)
             if first is not None and times[i] > first + 1.0 and means[i] < DARK_MEAN and
             (standing is None or times[i] < standing)]
+
     def shown(value):
         return "none" if value is None else f"{value:.2f} s"
     print(f"first picture {shown(first)}; last dark frame {shown(max(dark) if dark else None)}; "
           f"menu standing {shown(standing)}")
+
+
+def main():
+    if len(sys.argv) < 5:
+        sys.exit(__doc__)
+    app, out, home = (os.path.abspath(path) for path in sys.argv[1:4])
+    seconds = float(sys.argv[4])
+    traced = "--strace" in sys.argv[5:]
+    os.makedirs(out, exist_ok=True)
+    os.makedirs(home, exist_ok=True)
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", HOME=home)
+    for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"):
+        env.pop(name, None)
+    start = filmed(app, out, env, seconds, traced)
+    report(out, seconds, start)
 
 
 if __name__ == "__main__":
