@@ -20,7 +20,10 @@ from validation.rules import RULES  # noqa: E402
 from validation.scenes import check_layout, resolve_scene  # noqa: E402
 from validation import answers, game, look, scripts, shell  # noqa: E402
 
-import test_validate as fixtures  # noqa: E402
+import test_look_rules  # noqa: E402
+import test_play_rules  # noqa: E402
+import test_puzzle_rules  # noqa: E402
+import test_validate  # noqa: E402
 
 
 def tree_of(root, files):
@@ -64,7 +67,7 @@ def with_resolver(check, printed, files=None):
 # Two claws' rocks: the second drawn under its arm.
 HELD_ROCKS = ["tongs_2", "rock_tongs_2", "rock_tongs_3", "tongs_3"]
 # Lenses from the shipped treetrunk board, spoilt one way each.
-LENS = fixtures.LensBoardTest.lens
+LENS = test_puzzle_rules.LensBoardTest.lens
 
 
 def lens_with(line=None, **colours):
@@ -93,8 +96,8 @@ def held_piece(spoil):
     return plant
 
 
-REGIONS = fixtures.RegionMapTest.row
-NEIGHBOURS = fixtures.RegionMapTest.NEIGHBOURS
+REGIONS = test_puzzle_rules.RegionMapTest.row
+NEIGHBOURS = test_puzzle_rules.RegionMapTest.NEIGHBOURS
 
 
 def regions(*boxes, drop=None):
@@ -109,7 +112,7 @@ REGION_LEVEL = ('<levels><stage0><level place="p" scene_folder="p" scene_file="p
                 '<subscreens><p_sub scene_folder="p" scene_file="p_sub.xml"/></subscreens></level></stage0></levels>')
 REGION_SCENE = '<p_sub><layers><part_s_01 texture_pack="p/map" texture_name="a" position="0 0"/></layers></p_sub>'
 
-SOLVED_ANIMATIONS = {"fold": fixtures.SolvedLookTest.animation(("fade", {"time": "0.5", "alpha": "1 0"}))}
+SOLVED_ANIMATIONS = {"fold": test_puzzle_rules.SolvedLookTest.animation(("fade", {"time": "0.5", "alpha": "1 0"}))}
 
 FRESH_LEVEL = ('<levels><stage0><level place="p" scene_folder="p" scene_file="p.xml">'
                '<mini_games><pump type="refueller_pump_lid" config_file_name="data\\pump.xml"/></mini_games>'
@@ -238,7 +241,7 @@ def guide(chapters='<chapter><li>A line</li><img src="..\\x"/><img src="wide.jpg
 
 
 def search(**planted):
-    return lambda: fixtures.TheLookTest().search(**planted)
+    return lambda: test_look_rules.TheLookTest().search(**planted)
 
 
 # A close-up's frame and title, with a board inside.
@@ -350,7 +353,7 @@ def inventory(old, new):
 
 
 def skip_replay(orders, hold):
-    return lambda: fixtures.SkipReplayTest().problems(orders, hold)
+    return lambda: test_play_rules.SkipReplayTest().problems(orders, hold)
 
 
 ROWS = {
@@ -360,7 +363,7 @@ ROWS = {
     "texture-table": checked(validate.read_texture_table, {paths.TEXTURE_TABLE: b"KXTSF"}),
     "material-file": checked(lambda tree: validate.read_material(tree, "data\\m.srf"), {"data\\m.srf": b"\0" * 20}),
     "glyph-file": checked(lambda tree: validate.read_glyph_file(
-        "f.fnt", fixtures.font_bytes({(ord("A"), ord("V")): 0}), fixtures.PAGE)),
+        "f.fnt", test_validate.font_bytes({(ord("A"), ord("V")): 0}), test_validate.PAGE)),
     "font-folder": checked(lambda tree: validate.check_fonts(tree, {}), {
         paths.FONT_LIST: '<fonts><f name="sans16" font_folder="sans16"/></fonts>',
         paths.data_path(paths.font_folder("sans16"), "font.xml"): '<font size="0"/>'}),
@@ -396,7 +399,7 @@ ROWS = {
     "playlist": checked(validate.check_audio, {paths.SOUND_LIST: "<sounds/>", paths.PLAYLISTS:
                                                '<playlists><p name="x"><track music="a"/></p></playlists>'}),
     "engine-resource": checked(lambda tree: validate.check_engine_resources(tree, {}), resource_lists()),
-    "repeated-frame": lambda: fixtures.RepeatedFramesTest().problems([(200, 0, 0, 255)] * 4),
+    "repeated-frame": lambda: test_validate.RepeatedFramesTest().problems([(200, 0, 0, 255)] * 4),
 
     "scenes-folder": checked(lambda tree: validate.check_scenes(tree, {}, {}, set(), "/bin/false")),
     "list-material-texture": scene(listed=ROOM_LIST.replace("data\\t", "data\\gone")),
@@ -479,7 +482,7 @@ ROWS = {
     "guide-screenshot-size": guide(),
 
     "search-clutter": search(clutter=5),
-    "search-object-drawn": search(listed_picture=fixtures.thing(colours=4)),
+    "search-object-drawn": search(listed_picture=test_look_rules.thing(colours=4)),
     "search-playable": search(listed_at=((300, 100), (600, 400))),
     "search-nothing-behind": search(behind=(312, 400)),
     "search-uncovered": search(over=(302, 402)),
@@ -601,7 +604,8 @@ ROWS = {
     "lens-line-in-rim": lens_with("over the rim"),
     "lens-line-contrast": lens_with(GLASS=(70, 96, 120, 255), DARK_LINE=(30, 40, 60, 255)),
     "lens-line-lit": lens_with(LIT_EDGE=(150, 172, 204, 255), LIT_CORE=(160, 180, 210, 255)),
-    "lens-mark-on-line-end": lambda: validate.mark_problems("lenses", *fixtures.lens_mark("in the lens's corner")),
+    "lens-mark-on-line-end": lambda: validate.mark_problems(
+        "lenses", *test_puzzle_rules.lens_mark("in the lens's corner")),
     "start-readable": checked(validate.check_starts, {
         paths.LEVELS: FRESH_LEVEL.replace("refueller_pump_lid", "treasury_minigame"),
         "data\\pump.xml": '<config><cap_1 position="0 x"/></config>'}),
