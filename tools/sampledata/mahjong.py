@@ -4,7 +4,7 @@ and the background scene with its resources and script."""
 
 from PIL import Image, ImageDraw
 
-import hud
+import hud_pictures
 import paths
 import rules
 from draw import canvas, emoji, paint, png_bytes
@@ -127,7 +127,7 @@ def rules_picture(kind):
     as drawn, and its layer ends where the sheet does (a larger layer would
     reach over the extras' other controls)."""
     size = RULES_SIZES[kind]
-    return hud.rules_sheet(size).resize(texture_size(size), Image.LANCZOS)
+    return hud_pictures.rules_sheet(size).resize(texture_size(size), Image.LANCZOS)
 
 
 def rules_layer(kind, box, **more):
@@ -137,7 +137,7 @@ def rules_layer(kind, box, **more):
     attributes = {"shader": RESOURCE_GROUP + "/rules_" + kind, "position": numbers(x, y),
                   "size": numbers(width, height)}
     attributes.update(more)
-    text = {"type": "text_label", "font": hud.RULES_FONT, "text_color": hud.RULES_INK, "alignment_h": "left",
+    text = {"type": "text_label", "font": hud_pictures.RULES_FONT, "text_color": hud_pictures.RULES_INK, "alignment_h": "left",
             "alignment_v": "top", "multilined": "1", "inscribable_in_bounds": "1",
             "position": numbers(margin_x, margin_y),
             "size": numbers(width - 2 * margin_x, height - 2 * margin_y), "text": RULES_TEXTS[kind]}

@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import extras  # noqa: E402
 import fonts  # noqa: E402
 import hud  # noqa: E402
+import hud_pictures  # noqa: E402
 import inventory_bar  # noqa: E402
 import level_screens  # noqa: E402
 import options  # noqa: E402
@@ -234,7 +235,7 @@ class AchievementToastTest(unittest.TestCase):
         import numpy as np
         toast = next(hud.layers().iter("achievement_toast"))
         self.assertEqual(toast.get("shader"), hud.g("toast"))
-        plate = next(p for p in hud.SCENE_PICTURES if p.shader == hud.g("toast"))
+        plate = next(p for p in hud_pictures.SCENE_PICTURES if p.shader == hud.g("toast"))
         mean = np.asarray(plate.draw_cells(plate.cell).convert("RGB")).reshape(-1, 3).mean(axis=0) / 255
         _, lightness, saturation = colorsys.rgb_to_hls(*mean)
         self.assertGreater(saturation, 0.6)
@@ -257,7 +258,7 @@ class HintRunesTest(unittest.TestCase):
         import numpy as np
         from PIL import Image
         side = 64
-        sheet = hud.runes((side, side))
+        sheet = hud_pictures.runes((side, side))
         faces = [sheet.crop((side * f, 0, side * f + side, side)) for f in range(8)]
         for f, face in enumerate(faces):
             alpha = np.asarray(face)[..., 3] / 255.0

@@ -8,6 +8,7 @@ from PIL import Image
 
 import game
 import hud
+import hud_pictures
 import paths
 from validation.answers import _opaque_box, _ways, check_answers, check_takers
 from validation.base import FormatError, Problem
@@ -239,8 +240,8 @@ HUD_NOTICE_LAYERS = {"bonus_plate": "the score plate", "achievement_toast": "the
 
 # While a puzzle is open the game slides its rules strip up from the
 # screen's bottom edge: the strip's picture (lower-left corner and height,
-# GUI space) holds the parchment hud.py draws, whose rim and a margin reach
-# this far above it.
+# GUI space) holds the parchment hud_pictures.py draws, whose rim and a
+# margin reach this far above it.
 RULES_STRIP = (127, -1, 128)
 RULES_PLATE_MARGIN = 5
 
@@ -248,7 +249,7 @@ RULES_PLATE_MARGIN = 5
 def rules_plate():
     """The rules strip over a puzzle's close-up, as a notice (words, box)."""
     x, y, height = RULES_STRIP
-    x0, top, x1, _ = hud.DESCRIPTION_PANEL
+    x0, top, x1, _ = hud_pictures.DESCRIPTION_PANEL
     return "the rules plate", (x + x0, y, x + x1, y + height - top + RULES_PLATE_MARGIN)
 
 
@@ -264,7 +265,7 @@ def frame_clear_problems(scene, frame, notices):
     itself is the notices' check): a frame running under them shows its
     corner beside the strip and behind the plate."""
     x, y, height = RULES_STRIP
-    x0, top, x1, _ = hud.DESCRIPTION_PANEL
+    x0, top, x1, _ = hud_pictures.DESCRIPTION_PANEL
     covers = [("the rules strip", (x + x0, y, x + x1, y + height - top))]
     covers += [(name, box) for name, box in notices if name in STRIP_NOTICES and box[1] < PLAYABLE[1]]
     inner = (frame[0] + FRAME_RIM, frame[1] + FRAME_RIM, frame[2] - FRAME_RIM, frame[3] - FRAME_RIM)

@@ -13,6 +13,7 @@ import options
 import diary_map
 import extras
 import hud
+import hud_pictures
 import level_screens
 import paths
 import score_system
@@ -472,7 +473,7 @@ def check_hud(tree, table, text_ids, font_names, resolver):
             problems.append(Problem("program-layer",
                                     "%s: the level looks up layer %s, which is missing" % (hud.HUD_SCENE, path)))
     shaders = read_resource_list(tree, hud.HUD_RESOURCES)
-    for p in hud.GAME_PICTURES:
+    for p in hud_pictures.GAME_PICTURES:
         if p.shader not in shaders:
             problems.append(Problem("hud-materials", "%s: the level's widgets draw %s, which is not listed"
                                     % (hud.HUD_RESOURCES, p.shader)))
