@@ -50,4 +50,22 @@ void SceneVariableManager::LoadState(const SceneVariableManagerState& state) {
     for (size_t i = 0; i + 1 < state.strings.size(); i += 2) SetVar(state.strings[i], state.strings[i + 1]);
 }
 
+const std::string& KeptVariable::Get(const SceneVariableManager& variables) {
+    static const std::string missing;
+    if (keptStamp != variables.GetStamp()) {
+        kept = variables.FindVar(name);
+        keptStamp = variables.GetStamp();
+    }
+    return kept ? *kept : missing;
+}
+
+std::string& KeptVariable::Ref(SceneVariableManager& variables) {
+    if (!kept || keptStamp != variables.GetStamp()) {
+        kept = &variables.GetVarRef(name);
+        keptStamp = variables.GetStamp();
+    }
+    // Found through a manager that may change it: only the lookup was const.
+    return const_cast<std::string&>(*kept);
+}
+
 }  // namespace SceneTools

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace SceneTools {
 
@@ -52,6 +53,25 @@ private:
     std::unordered_map<std::string, std::string> variables;
     std::string empty;
     uint64_t stamp;
+};
+
+// A variable the code reads or writes every frame by a fixed name: the name
+// is made once and looked up again only when the manager's stamp moves (or
+// another manager is given).
+class KeptVariable {
+public:
+    explicit KeptVariable(std::string name_) : name(std::move(name_)) {}
+
+    // The value, or the empty text for a missing name; creates nothing.
+    const std::string& Get(const SceneVariableManager& variables);
+    // Creates the variable empty when missing; the caller may assign through it.
+    std::string& Ref(SceneVariableManager& variables);
+    const std::string& GetName() const { return name; }
+
+private:
+    std::string name;
+    const std::string* kept = nullptr;
+    uint64_t keptStamp = 0;
 };
 
 }  // namespace SceneTools

@@ -442,6 +442,31 @@ TEST_F(SceneStateTest, VariablesSaveInNameOrderAndAKeptReferenceOutlivesGrowth) 
     EXPECT_EQ(loaded.GetVariables(), variables.GetVariables());
 }
 
+TEST_F(SceneStateTest, AKeptVariableFollowsItsNameThroughMakingClearingAndAnotherManager) {
+    SceneVariableManager variables;
+    KeptVariable kept("_request");
+    EXPECT_EQ(kept.Get(variables), "");
+    EXPECT_FALSE(variables.HasVar("_request"));
+    variables.SetVar("_request", "1");
+    EXPECT_EQ(kept.Get(variables), "1");
+    variables.SetVar("_request", "2");
+    EXPECT_EQ(kept.Get(variables), "2");
+    kept.Ref(variables) = "written";
+    EXPECT_EQ(variables.GetVar("_request"), "written");
+    for (int i = 0; i < 300; ++i) variables.SetVar("v" + std::to_string(i), "");
+    EXPECT_EQ(kept.Get(variables), "written");
+
+    variables.Clear();
+    EXPECT_EQ(kept.Get(variables), "");
+    kept.Ref(variables) = "again";
+    EXPECT_EQ(variables.GetVar("_request"), "again");
+
+    SceneVariableManager other;
+    other.SetVar("_request", "other");
+    EXPECT_EQ(kept.Get(other), "other");
+    EXPECT_EQ(kept.Get(variables), "again");
+}
+
 TEST_F(SceneStateTest, TheVariablesFileHoldsItsHeaderAndTheBlock) {
     SceneVariableManagerState state;
     state.strings = {"gold", "7", "x", ""};
