@@ -12,7 +12,9 @@ namespace TheGame {
 void ProcessCollectionPiece(std::unique_ptr<CollectionPieceFlight>& flight, const CollectionPieceServices& services) {
     SceneTools::SceneVariableManager& variables = *services.variables;
     if (!flight) {
-        std::string& request = variables.GetVarRef(kCollectPieceLayerVariable);
+        // Asked every frame, and nearly always empty.
+        static SceneTools::KeptVariable requestVariable(kCollectPieceLayerVariable);
+        std::string& request = requestVariable.Ref(variables);
         if (!request.empty()) {
             SceneTools::SceneLayer* layer = services.scene->GetLayerContainer()->FindLayer("", request);
             if (!layer)

@@ -90,7 +90,8 @@ void GameLogic::UpdateNewAchievementsState() {
                achievementsShown_[i * 3 + 1] == achievement.progress &&
                achievementsShown_[i * 3 + 2] == achievement.requiredCount;
     }
-    std::string& state = variables->GetVarRef(ScriptNames::kNewAchievementsState);
+    static SceneTools::KeptVariable stateVariable(ScriptNames::kNewAchievementsState);
+    std::string& state = stateVariable.Ref(*variables);
     if (same && state == achievementsStateShown_) return;
     achievementsShown_.clear();
     for (const auto& achievement : list)

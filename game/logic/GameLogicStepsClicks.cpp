@@ -52,6 +52,7 @@
 #include "scenetools/script/SceneScriptManager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace TheGame {
 
@@ -59,22 +60,22 @@ namespace {
 
 bool HasText(LevelContext& level, int32_t slot) { return level.requests.IsSet(slot); }
 
-// Written every frame: the two texts stay where they are until a variable is
-// made or all are cleared (the manager's stamp), so they are looked up again
-// only then.
+// Written every frame, nearly always with what it holds: the text of a
+// coordinate is made only when it moves, and a text written over is put right.
+void PublishCoordinate(SceneTools::SceneVariableManager& variables, SceneTools::KeptVariable& variable,
+                       std::pair<int32_t, std::string>& made, float at) {
+    const int32_t value = static_cast<int32_t>(at);
+    if (made.second.empty() || made.first != value) made = {value, std::to_string(value)};
+    std::string& text = variable.Ref(variables);
+    if (text != made.second) text = made.second;
+}
+
 void PublishCursor(SceneTools::SceneVariableManager& variables, Kestrix::Vector2 at) {
-    static const SceneTools::SceneVariableManager* keptFor = nullptr;
-    static uint64_t keptStamp = 0;
-    static std::string* x = nullptr;
-    static std::string* y = nullptr;
-    if (keptFor != &variables || keptStamp != variables.GetStamp()) {
-        x = &variables.GetVarRef(ScriptNames::kCursorX);
-        y = &variables.GetVarRef(ScriptNames::kCursorY);
-        keptFor = &variables;
-        keptStamp = variables.GetStamp();
-    }
-    *x = std::to_string(static_cast<int32_t>(at.x));
-    *y = std::to_string(static_cast<int32_t>(at.y));
+    static SceneTools::KeptVariable x(ScriptNames::kCursorX);
+    static SceneTools::KeptVariable y(ScriptNames::kCursorY);
+    static std::pair<int32_t, std::string> madeX, madeY;
+    PublishCoordinate(variables, x, madeX, at.x);
+    PublishCoordinate(variables, y, madeY, at.y);
 }
 
 const char* Attribute(SceneTools::SceneLayer* layer, const char* name) {
@@ -432,15 +433,18 @@ void GameLogicSteps::NoteBooksSeenByHud(LevelContext& level) {
 }
 
 void GameLogicSteps::UpdateTravelMap(LevelContext& level) {
+    // Both are read every frame and nearly always empty.
+    static SceneTools::KeptVariable clickOnMapVariable(ScriptNames::kClickOnMap);
+    static SceneTools::KeptVariable requestVariable(ScriptNames::kMapGoToPlace);
     QuestEngine::TravelMap& map = *level.books.GetMap();
-    const std::string clickOnMap = level.variables.GetVar(ScriptNames::kClickOnMap);
+    const bool clickOnMap = !clickOnMapVariable.Get(level.variables).empty();
     if (level.books.IsMapOpen()) {
-        if (map.IsClosePressed() || !clickOnMap.empty() || level.books.IsDiaryOpen()) map.Close();
-    } else if (!clickOnMap.empty() && !level.requests.IsSet(VarLockScene)) {
+        if (map.IsClosePressed() || clickOnMap || level.books.IsDiaryOpen()) map.Close();
+    } else if (clickOnMap && !level.requests.IsSet(VarLockScene)) {
         map.Open();
     }
-    const std::string request = level.variables.GetVar(ScriptNames::kMapGoToPlace);
-    if (!request.empty()) {
+    if (!requestVariable.Get(level.variables).empty()) {
+        const std::string request = requestVariable.Get(level.variables);
         // Only a plain decimal number from 1 to the map's count names an entry.
         const std::vector<std::string>& places = map.GetPlaceNames();
         size_t index = 0;

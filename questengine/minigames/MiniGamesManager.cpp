@@ -78,7 +78,9 @@ void MiniGamesManager::Update(bool blockedA, bool blockedB, bool blockedC, const
         if (game) break;
         if (IsShown(config->hostLayer)) OpenMiniGame(*config, input);
     }
-    variables->SetVar(kSkippedVariable, "");
+    // Cleared every frame.
+    static SceneTools::KeptVariable skipped(kSkippedVariable);
+    skipped.Ref(*variables).clear();
 }
 
 const MiniGameConfig* MiniGamesManager::FindConfig(const std::string& name) const {
