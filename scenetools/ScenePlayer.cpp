@@ -372,10 +372,14 @@ std::string ScenePlayer::GetCursorName() const {
 
 bool ScenePlayer::IsButtonPushed(const std::string& path) const {
     if (!layers->AcceptsInput() || !pressAccepted) return false;
-    SceneLayer* layer = RequireLayer(path, "IsButtonPushed", "Can't find button '", "' in scene!");
-    if (layer->GetSprite()->GetKind() != GameTools::SpriteButton)
-        Abort("IsButtonPushed", "Layer '" + layer->GetName() + "' is not a button!");
-    return layer->GetSprite()->GetButton()->clicked;
+    return IsLayerButtonPushed(*RequireLayer(path, "IsButtonPushed", "Can't find button '", "' in scene!"));
+}
+
+bool ScenePlayer::IsLayerButtonPushed(const SceneLayer& layer) const {
+    if (!layers->AcceptsInput() || !pressAccepted) return false;
+    if (layer.GetSprite()->GetKind() != GameTools::SpriteButton)
+        Abort("IsButtonPushed", "Layer '" + layer.GetName() + "' is not a button!");
+    return layer.GetSprite()->GetButton()->clicked;
 }
 
 bool ScenePlayer::GetCheckBoxState(const std::string& path) const {

@@ -104,6 +104,8 @@ public:
     bool IsMouseClickedOnLayer(const std::string& path) const;
     std::string GetCursorName() const;
     bool IsButtonPushed(const std::string& path) const;
+    // The same for a layer of this scene already found.
+    bool IsLayerButtonPushed(const SceneLayer& layer) const;
     bool GetCheckBoxState(const std::string& path) const;
     std::string GetEditBoxValue(const std::string& path) const;
     std::string GetSliderTickStr(const std::string& path) const;

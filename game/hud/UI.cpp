@@ -52,8 +52,7 @@ Kestrix::GUIWindow* MakeWindow(Kestrix::GUIManager& gui, Kestrix::GUIWindow* par
 // The books' buttons are set every frame and nearly always to what they
 // have: the window's branch is walked only when its own flag turns or its
 // state does not yet follow its parent's.
-void SetButtonEnabled(const SceneTools::ScenePlayer& scene, const std::string& path, bool enabled) {
-    SceneTools::SceneLayer* layer = scene.GetLayer(path);
+void SetButtonEnabled(SceneTools::SceneLayer* layer, bool enabled) {
     if (!layer) return;
     Kestrix::GUIWindow* window = layer->GetSelectionWindow() ? layer->GetSelectionWindow() : layer->GetWindow();
     if (!window) return;
@@ -65,14 +64,11 @@ void SetButtonEnabled(const SceneTools::ScenePlayer& scene, const std::string& p
 }
 
 // Made once: the buttons are asked for every frame.
-const std::string& DiaryButtonPath() {
-    static const std::string path = UI::kDiaryButton;
-    return path;
-}
+enum ButtonPathIndex { DiaryPath, ArtefactPath, HintPath, SkipPath };
 
-const std::string& ArtefactButtonPath() {
-    static const std::string path = UI::kArtefactButton;
-    return path;
+const std::string& ButtonPath(ButtonPathIndex index) {
+    static const std::string paths[] = {UI::kDiaryButton, UI::kArtefactButton, UI::kHintButton, UI::kSkipButton};
+    return paths[index];
 }
 
 }  // namespace
@@ -99,6 +95,10 @@ UI::UI(GameTools::DataKeeper* levelData_, GUITools::GUITextTool* textTool_, Game
     listParent.reset(MakeWindow(gui, upperParent, true));
     leftPart = LayerWindow(*scene, "left_part_parent");
     rightPart = LayerWindow(*scene, "right_part_parent");
+    diaryButton = scene->GetLayer(ButtonPath(DiaryPath));
+    artefactButton = scene->GetLayer(ButtonPath(ArtefactPath));
+    hintButton = scene->GetLayer(ButtonPath(HintPath));
+    skipButton = scene->GetLayer(ButtonPath(SkipPath));
     runesParent.reset(MakeWindow(gui, upperParent, true));
     penaltyParent.reset(MakeWindow(gui, upperParent, false));
     commentParent.reset(MakeWindow(gui, upperParent, true));
@@ -263,12 +263,13 @@ void UI::SetHintSkipMode(int32_t mode) {
 
 bool UI::IsHintButtonPushed() const {
     if (!buttonsActive || !scene->GetLayerContainer()->AcceptsInput()) return false;
-    return scene->IsButtonPushed(kHintButton);
+    // A missing layer takes the lookup by path, which names it in its abort.
+    return hintButton ? scene->IsLayerButtonPushed(*hintButton) : scene->IsButtonPushed(ButtonPath(HintPath));
 }
 
 bool UI::IsSkipButtonPushed() const {
     if (!buttonsActive || !scene->GetLayerContainer()->AcceptsInput()) return false;
-    return scene->IsButtonPushed(kSkipButton);
+    return skipButton ? scene->IsLayerButtonPushed(*skipButton) : scene->IsButtonPushed(ButtonPath(SkipPath));
 }
 
 void UI::SetHintUsed(float seconds) { variables->SetVar(ScriptNames::kHintUsed, Kestrix::FloatToString(seconds, 6)); }
@@ -284,12 +285,12 @@ void UI::ShowHintRunes(const Vector2& position, float radius, Kestrix::GUIWindow
     hintRunes.push_back(std::move(runes));
 }
 
-void UI::SetDiaryButtonEnabled(bool enabled) { SetButtonEnabled(*scene, DiaryButtonPath(), enabled); }
+void UI::SetDiaryButtonEnabled(bool enabled) { SetButtonEnabled(diaryButton, enabled); }
 
-void UI::SetArtefactButtonEnabled(bool enabled) { SetButtonEnabled(*scene, ArtefactButtonPath(), enabled); }
+void UI::SetArtefactButtonEnabled(bool enabled) { SetButtonEnabled(artefactButton, enabled); }
 
-bool UI::IsDiaryButtonPushed() const { return scene->IsMouseClickedOnLayer(DiaryButtonPath()); }
+bool UI::IsDiaryButtonPushed() const { return scene->IsMouseClickedOnLayer(ButtonPath(DiaryPath)); }
 
-bool UI::IsArtefactButtonPushed() const { return scene->IsMouseClickedOnLayer(ArtefactButtonPath()); }
+bool UI::IsArtefactButtonPushed() const { return scene->IsMouseClickedOnLayer(ButtonPath(ArtefactPath)); }
 
 }  // namespace TheGame

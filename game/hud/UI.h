@@ -33,6 +33,7 @@ class GroupManager;
 
 namespace SceneTools {
 class ScenePlayer;
+class SceneLayer;
 class SceneVariableManager;
 }  // namespace SceneTools
 
@@ -123,6 +124,12 @@ private:
     Kestrix::GUIWindowHandle listParent;
     Kestrix::GUIWindow* leftPart = nullptr;
     Kestrix::GUIWindow* rightPart = nullptr;
+    // The books' buttons and the hint and skip buttons, asked every frame;
+    // the scene's layers last as long as it.
+    SceneTools::SceneLayer* diaryButton = nullptr;
+    SceneTools::SceneLayer* artefactButton = nullptr;
+    SceneTools::SceneLayer* hintButton = nullptr;
+    SceneTools::SceneLayer* skipButton = nullptr;
     Kestrix::GUIWindowHandle runesParent;
     Kestrix::GUIWindowHandle penaltyParent;
     Kestrix::GUIWindowHandle commentParent;
