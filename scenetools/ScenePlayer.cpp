@@ -365,7 +365,7 @@ bool ScenePlayer::IsMouseClickedOnLayer(const std::string& path) const {
     return IsMouseOnLayer(path) && frame && frame->KeyPressed("MOUSE1");
 }
 
-std::string ScenePlayer::GetCursorName() const {
+const std::string& ScenePlayer::GetCursorName() const {
     const SceneLayer* first = layers->GetFirstHovered();
     return first ? first->GetCursor() : layers->GetDefaultCursor();
 }

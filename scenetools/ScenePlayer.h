@@ -102,7 +102,7 @@ public:
 
     bool IsMouseOnLayer(const std::string& path) const;
     bool IsMouseClickedOnLayer(const std::string& path) const;
-    std::string GetCursorName() const;
+    const std::string& GetCursorName() const;
     bool IsButtonPushed(const std::string& path) const;
     // The same for a layer of this scene already found.
     bool IsLayerButtonPushed(const SceneLayer& layer) const;

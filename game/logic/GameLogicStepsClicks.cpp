@@ -304,7 +304,11 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
     const bool paused = level.frame.paused;
     UI& hud = hud_;
     Inventory& bar = bar_;
-    std::string name = "default";
+    // The name is chosen every frame and nearly always the scene's own:
+    // it is pointed at rather than copied.
+    static const std::string kDefault = "default";
+    std::string given;
+    const std::string* name = &kDefault;
     bool shown = true;
     const bool hideCursor = HasText(level, VarHideCursor);
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
@@ -312,32 +316,34 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
     if (paused) {
     } else if (overHud || bar.IsUnderCursor()) {
         if (bar.IsUnderCursor()) {
-            name = bar.GetCursorName();
+            given = bar.GetCursorName();
+            name = &given;
             shown = bar.IsCursorVisible();
         } else {
-            name = hud.GetCursorName();
+            name = &hud.GetCursorName();
         }
-    } else if (level.books.GetOpenCursorName(name)) {
+    } else if (level.books.GetOpenCursorName(given)) {
+        name = &given;
     } else if (level.alternative.get()) {
         // The alternative draws its own pointer.
     } else if (game && game->HasOwnCursor()) {
         if (!game->GetCursorName().empty()) {
-            name = game->GetCursorName();
+            name = &game->GetCursorName();
             shown = game->IsCursorVisible();
         }
     } else if (bar.GetActiveSlot()) {
         shown = false;
     } else if (level.frame.currentScene && level.frame.currentScene->GetLayerContainer()->AcceptsInput()) {
-        name = level.frame.currentScene->GetCursorName();
+        name = &level.frame.currentScene->GetCursorName();
         shown = !hideCursor;
     } else {
         shown = !hideCursor;
     }
     // A scene without a cursor of its own shows the default one.
-    if (name.empty()) name = "default";
-    level.frame.cursorName = name;
+    if (name->empty()) name = &kDefault;
+    if (level.frame.cursorName != *name) level.frame.cursorName = *name;
     if (GUIGameCursor* cursor = level.parts.cursor) {
-        cursor->SetCursor(name);
+        cursor->SetCursor(*name);
         cursor->Show(shown);
     }
     PublishCursor(level.variables, level.frame.input.cursor);
