@@ -147,7 +147,10 @@ void GameLogicSteps::ProcessFullScreenVideo(LevelContext& level) {
     SceneTools::SceneVariableManager& variables = level.variables;
     std::string& state = level.requests[VarFullscreenVideoState];
     const bool paused = level.frame.paused;
-    if (Contains(state, "start")) {
+    // Nearly every frame the state rests at "stopped", which asks for nothing.
+    static const std::string kStopped = "stopped";
+    if (state == kStopped) {
+    } else if (Contains(state, "start")) {
         const std::string file = variables.GetVarRef(ScriptNames::kFullScreenVideoFileName);
         const std::string sound = variables.GetVarRef(ScriptNames::kFullScreenVideoSoundName);
         if (!IsDataRelativePath(file) || (!sound.empty() && !IsDataRelativePath(sound))) {
@@ -164,7 +167,7 @@ void GameLogicSteps::ProcessFullScreenVideo(LevelContext& level) {
             videos.Play(file, sound, options);
             state = "playing";
         }
-    } else if (Contains(state, "stop") && state != "stopped") {
+    } else if (Contains(state, "stop")) {
         videos.StopShowing(Contains(state, "fade"));
         state = "stopped";
     }
@@ -175,7 +178,7 @@ void GameLogicSteps::ProcessFullScreenVideo(LevelContext& level) {
     }
     Kestrix::GUIWindow* window = player ? player->GetWindow() : nullptr;
     level.places.ShowScenes(!window || window->ownAlpha < 0.9999f);
-    if ((!player || player->GetPlayState() != GameTools::VideoPlayPlaying)) state = "stopped";
+    if ((!player || player->GetPlayState() != GameTools::VideoPlayPlaying) && state != kStopped) state = kStopped;
 }
 
 }  // namespace TheGame
