@@ -227,6 +227,8 @@ private:
     // while the chapter's stamp was this: every frame reads every request.
     std::vector<const std::string*> achievementRequestsKept_;
     uint64_t achievementRequestsStamp_ = 0;
+    // Where the last achievement stood in the manager's list when last looked for.
+    size_t lastAchievementAt_ = 0;
     std::string achievementsStateShown_;
     Kestrix::Timer* loadTimer = nullptr;
     QuestEngine::SceneInfo* sceneInfo = nullptr;

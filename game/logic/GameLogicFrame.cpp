@@ -98,8 +98,19 @@ void GameLogic::UpdateLastAchievement() {
         if (achievement->received) ++received;
     if (!achievements.GetAchievements().empty() && received == achievements.GetAchievements().size() - 1)
         achievements.SetProgress(GameLogicFrame::kLastAchievement, "");
-    if (const QuestEngine::Achievement* last = achievements.Find(GameLogicFrame::kLastAchievement))
-        if (last->received) variables->SetVar(ScriptNames::kAllAchievementsReceived, "1");
+    // The last achievement keeps its place in the list: it is looked for by
+    // name only when the place it was found at holds another.
+    const auto& list = achievements.GetAchievements();
+    if (lastAchievementAt_ >= list.size() || list[lastAchievementAt_]->name != GameLogicFrame::kLastAchievement) {
+        lastAchievementAt_ = list.size();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i]->name == GameLogicFrame::kLastAchievement) {
+                lastAchievementAt_ = i;
+                break;
+            }
+    }
+    if (lastAchievementAt_ < list.size() && list[lastAchievementAt_]->received)
+        variables->SetVar(ScriptNames::kAllAchievementsReceived, "1");
 }
 
 // Which scene takes the clicks, the cursor, and this frame's left click.

@@ -122,6 +122,27 @@ TEST_F(GameLogicEndTest, TheAchievementsStateFollowsEachChangeAndIsPutRight) {
     EXPECT_EQ(Var("_new_achievements_state"), world.profile->GetAchievements().GetStateString());
 }
 
+// The last achievement comes in the frame the others are all received,
+// however many quiet frames went before.
+TEST_F(GameLogicEndTest, TheLastAchievementComesInTheFrameTheOthersAreAllIn) {
+    Load();
+    for (int i = 0; i < 5; ++i) Frame();
+    const auto& list = world.profile->GetAchievements().GetAchievements();
+    for (const auto& achievement : list)
+        if (achievement->name != "achievment_10" && achievement->name != "achievment_07") achievement->received = true;
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_FALSE(Achievement("10").received);
+    EXPECT_EQ(Var("_all_achievements_received"), "");
+    world.profile->GetAchievements().Find("achievment_07")->received = true;
+    Frame();
+    EXPECT_TRUE(Achievement("10").received);
+    EXPECT_EQ(Var("_all_achievements_received"), "1");
+    // Written over, it is put back in the next frame.
+    SetVar("_all_achievements_received", "");
+    Frame();
+    EXPECT_EQ(Var("_all_achievements_received"), "1");
+}
+
 TEST_F(GameLogicEndTest, AchievementFourAnswersOnlyTheMorphingObject) {
     Load();
     SetVar("_achievment_04", "1");
