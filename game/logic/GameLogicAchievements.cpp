@@ -125,7 +125,8 @@ void GameLogic::UpdateCameraAnimation() {
     }
     const std::string& command = animation.GetLastCommand();
     const bool playing = control ? control->playing : command == "start" || command == "loop";
-    vars[VarSceneAnimationPlaying] = playing ? "playing" : "";
+    std::string& report = vars[VarSceneAnimationPlaying];
+    if (playing ? report != "playing" : !report.empty()) report = playing ? "playing" : "";
     if (frame_.paused) return;
     if (control) control->finished = !playing;
     // Once the model stands still the camera keeps the pose it was given last.

@@ -56,7 +56,11 @@ void Diary::Update(bool inputBlocked, const Kestrix::FrameInput& input) {
             if (scene->GetScriptManager()->HasFunction(function)) scene->GetScriptManager()->CallFunction(function);
         }
     }
-    *stateVariable = open ? "opened" : "closed";
+    // Written every frame and nearly always with what it holds.
+    static const std::string kOpened = "opened";
+    static const std::string kClosed = "closed";
+    const std::string& state = open ? kOpened : kClosed;
+    if (*stateVariable != state) *stateVariable = state;
     closeRequested = !closeVariable->empty();
     closeVariable->clear();
 }

@@ -4,6 +4,7 @@
 #include "questengine/ScriptProtocol.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -56,8 +57,11 @@ void DifficultySettings::Publish(SceneTools::SceneVariableManager& variables) co
         for (size_t i = 0; i < std::size(names); ++i) stored[i] = &variables.GetVarRef(names[i]);
         keptStamp = variables.GetStamp();
     }
-    for (size_t i = 0; i < std::size(names); ++i)
-        if (*stored[i] != values[i]) *stored[i] = values[i];
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const size_t length = std::strlen(values[i]);
+        if (stored[i]->size() != length || std::memcmp(stored[i]->data(), values[i], length) != 0)
+            stored[i]->assign(values[i], length);
+    }
 }
 
 void DifficultySettings::ReadVariables(const SceneTools::SceneVariableManager& variables,
