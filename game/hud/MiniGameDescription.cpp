@@ -72,7 +72,13 @@ void MiniGameDescription::Update(float frameTime) {
     const float direction = shown ? 1.0f : -1.0f;
     position = Clamp01(position - direction * frameTime * kSlideSpeed);
     background->SetPosition(Vector2(0.0f, RiseOffset(position)));
-    panel->visible = position <= 0.9999f;
+    // Set every frame, nearly always to what it is: the branch is walked
+    // only when the flag turns or the panel does not yet follow its parent.
+    const bool visible = position <= 0.9999f;
+    const Kestrix::GUIWindow* parent = panel->GetParent();
+    if (panel->visible == visible && panel->effectiveVisible == (visible && (!parent || parent->effectiveVisible)))
+        return;
+    panel->visible = visible;
     panel->UpdateVisibility();
 }
 

@@ -60,6 +60,11 @@ void GiveItemPopUpWindow::SetOpen(bool open_) {
 void GiveItemPopUpWindow::SetEnabled(bool enabled) {
     Kestrix::GUIWindow* window = HoverWindow();
     if (!window) return;
+    // Set every frame, nearly always to what it is: the branch is walked
+    // only when the flag turns or the window does not yet follow its parent.
+    const Kestrix::GUIWindow* parent = window->GetParent();
+    if (window->enabled == enabled && window->effectiveEnabled == (enabled && (!parent || parent->effectiveEnabled)))
+        return;
     window->enabled = enabled;
     window->UpdateEnabled();
 }
