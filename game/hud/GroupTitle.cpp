@@ -129,7 +129,7 @@ void GroupTitle::Update(bool paused, float frameTime) {
         window->UpdateVisibility();
     }
 
-    const bool complete = group->CountUnfound() == 0;
+    const bool complete = !group->HasUnfound();
     Kestrix::AnimationControl* animation = crossOut->GetFrameAnimation();
     const bool crossOutPlaying = animation && animation->playing;
     if (complete && !crossOutPlaying && !crossedOut) {
@@ -145,7 +145,7 @@ void GroupTitle::Update(bool paused, float frameTime) {
         crossedOut = true;
     }
 
-    UpdatePulse(frameTime);
+    UpdatePulse(frameTime, complete);
     UpdateSlide(frameTime);
     if (labelChanged) ApplyLabel();
 }
@@ -161,8 +161,7 @@ void GroupTitle::ApplyLabel() {
     label->SetTextColor(Kestrix::Color(color.r, color.g, color.b, shownAlpha), label->GetDefaultStyle());
 }
 
-void GroupTitle::UpdatePulse(float frameTime) {
-    const bool complete = group->CountUnfound() == 0;
+void GroupTitle::UpdatePulse(float frameTime, bool complete) {
     // A pulse changes the label in every frame it runs and in the one it
     // ends; the idle and finished states show the same every frame.
     const bool pulsing = pulseState >= PulseGrow && pulseState <= PulseSettle;

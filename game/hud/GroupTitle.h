@@ -69,7 +69,7 @@ public:
     float GetShownAlpha() const { return shownAlpha; }
 
 private:
-    void UpdatePulse(float frameTime);
+    void UpdatePulse(float frameTime, bool complete);
     void UpdateSlide(float frameTime);
     void ApplyLabel();
 

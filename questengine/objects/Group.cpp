@@ -41,6 +41,12 @@ int32_t Group::CountUnfound() const {
     return count;
 }
 
+bool Group::HasUnfound() const {
+    for (const auto& item : items)
+        if (!item->found) return true;
+    return false;
+}
+
 const std::wstring& Group::GetCounterText() {
     const int32_t unfound = CountUnfound();
     if (unfound == cachedCount) return counterText;

@@ -33,6 +33,8 @@ public:
     // element that carries one wins.
     void AddItemNode(GameTools::XMLNode<char>* element);
     int32_t CountUnfound() const;
+    // CountUnfound() > 0, without walking past the first one: asked every frame.
+    bool HasUnfound() const;
     // The title for the objects still to find, rebuilt only when that count
     // changed.
     const std::wstring& GetCounterText();

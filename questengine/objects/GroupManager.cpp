@@ -59,12 +59,12 @@ Group* GroupManager::GetOrCreateGroup(const std::string& name) {
 
 int32_t GroupManager::CountOpenGroups() const {
     return int32_t(std::count_if(groups.begin(), groups.end(),
-                                 [](const std::unique_ptr<Group>& group) { return group->CountUnfound() > 0; }));
+                                 [](const std::unique_ptr<Group>& group) { return group->HasUnfound(); }));
 }
 
 Group* GroupManager::GetFirstOpenGroup() const {
     for (const auto& group : groups)
-        if (group->CountUnfound() > 0) return group.get();
+        if (group->HasUnfound()) return group.get();
     return nullptr;
 }
 

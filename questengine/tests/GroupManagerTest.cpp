@@ -98,6 +98,18 @@ TEST_F(GroupManagerTest, TheItemsFileGivesGroupsInTheOrderTheyAreFirstNamed) {
     GroupManager none("", world.textTool.get(), "kitchen");
     EXPECT_EQ(none.CountOpenGroups(), 0);
     EXPECT_EQ(none.GetFirstOpenGroup(), nullptr);
+
+    // Open or not agrees with the count however the objects are found: the
+    // last first, so that the first unfound one moves along.
+    for (const auto& group : groups->GetGroups()) {
+        const auto& items = group->GetItems();
+        for (size_t i = items.size(); i-- > 0;) {
+            EXPECT_EQ(group->HasUnfound(), group->CountUnfound() > 0) << group->name << " " << i;
+            items[i]->found = true;
+        }
+        EXPECT_FALSE(group->HasUnfound()) << group->name;
+    }
+    EXPECT_EQ(groups->CountOpenGroups(), 0);
 }
 
 TEST_F(GroupManagerTest, AnUnreadableItemsFileOrAnObjectWithoutGroupAborts) {
