@@ -23,8 +23,8 @@ import rules  # noqa: E402
 import shared_tables  # noqa: E402
 import validate  # noqa: E402
 import walkthrough_texts  # noqa: E402
-from puzzles import (bonfire, circuitminigame, colormap, puzzleminigame, spiders, subdrawer,  # noqa: E402
-                     treetrunk, weaponcabinet)
+from puzzles import (bonfire, circuitminigame, colonyofants, colormap, puzzleminigame, spiders,  # noqa: E402
+                     subdrawer, treetrunk, weaponcabinet)
 from xml.etree import ElementTree as ET  # noqa: E402
 from place_files import FILES, scene  # noqa: E402
 
@@ -414,6 +414,56 @@ class PuzzleLooksTest(unittest.TestCase):
                     self.assertTrue((drawn[:height, :width] == shape).all())
                     self.assertFalse(drawn[height:].any() or drawn[:, width:].any())
         self.assertEqual(validate.region_problems("sky chart", shapes, checked), [])
+
+    @staticmethod
+    def beetle_maze_misreadings(maze_picture, walls_picture, maze_picture_at=colonyofants.MAZE_PICTURE_AT):
+        """Where the drawn maze and the game's own disagree: each cell's
+        middle as the beetle shows on it, and each way out of the cell where
+        its arrow stands, read pale (open) or dark (wall) on the pictures,
+        against the stored rows turned and read as the game reads them."""
+        stored = shared_tables.read_rows(shared_tables.MAZE_ROWS_FILE)
+        rows = stored[::-1]  # stored top row first; the game's y grows upwards
+
+        def is_open(tx, ty):
+            return 0 <= ty < len(rows) and 0 <= tx < len(rows[ty]) and rows[ty][tx] in " *.@"
+
+        floor = np.asarray(maze_picture.convert("RGBA"))
+        walls = np.asarray(walls_picture.convert("RGBA"))
+
+        def pale(x, y):
+            if walls[int(walls.shape[0] - y), int(x), 3]:
+                return False
+            row, col = int(floor.shape[0] - (y - maze_picture_at[1])), int(x - maze_picture_at[0])
+            return tuple(floor[row, col, :3]) != colonyofants.WALL_COLOUR
+
+        ways = {"right": (1, 0), "up": (0, 1), "left": (-1, 0), "down": (0, -1)}
+        around = dict(colonyofants.ARROW_AROUND)
+        wrong = []
+        for cy in range(len(rows) // 2 + 1):
+            for cx in range(len(rows[0]) // 2 + 1):
+                # The game's cell middle, and the beetle shown from it.
+                x = (118 + 48.2 * cx) + 24.1 + colonyofants.LOOK[0]
+                y = (191 + 56 * cy) + 28 + colonyofants.LOOK[1]
+                if pale(x, y) != is_open(2 * cx, 2 * cy):
+                    wrong.append(((cx, cy), "cell"))
+                for way, (dx, dy) in ways.items():
+                    ax, ay = around[way]
+                    if pale(x + ax, y + ay) != is_open(2 * cx + dx, 2 * cy + dy):
+                        wrong.append(((cx, cy), way))
+        return wrong
+
+    def test_the_beetle_maze_is_drawn_cell_for_cell_as_the_game_reads_it(self):
+        maze, walls = colonyofants.draw_maze(), colonyofants.draw_walls()
+        self.assertEqual(self.beetle_maze_misreadings(maze, walls), [])
+        # Planted: the maze drawn a row low, and drawn from its rows unturned.
+        self.assertTrue(self.beetle_maze_misreadings(maze, walls, (0, colonyofants.MAZE_PICTURE_AT[1] - 56)))
+        stored = colonyofants.MAZE_ROWS
+        try:
+            colonyofants.MAZE_ROWS = stored[::-1]
+            unturned = self.beetle_maze_misreadings(colonyofants.draw_maze(), colonyofants.draw_walls())
+        finally:
+            colonyofants.MAZE_ROWS = stored
+        self.assertIn(((0, 0), "up"), unturned)
 
     def test_a_boards_way_out_is_the_close_button_as_in_every_close_up(self):
         """Players found a second way out beside the close button every
