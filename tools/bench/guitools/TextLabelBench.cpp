@@ -2,8 +2,10 @@
 // three of the generated fonts: once as text labels laid out once and drawn
 // every frame through the GUI, the draw lists and the render system on the
 // OpenGL device; once as the same glyph quads (same pages, same filter) drawn
-// by a minimal loop of raw OpenGL calls in the same process. Both times, the
-// processor time of a frame and their ratio are printed.
+// by a minimal loop of raw OpenGL calls in the same process. Both sides
+// present at once, the engine's device without the game's wait for the
+// display's refresh, as the raw loop's context. Both times, the processor
+// time of a frame and their ratio are printed.
 
 #include "RawGLGlyphs.h"
 
@@ -64,7 +66,8 @@ class EngineText {
 public:
     EngineText() {
         engine = TestSupport::StartBenchEngine(L"Text bench", KX_SAMPLE_DATA_ROOT,
-                                               std::string(KX_SAMPLE_DATA_ROOT) + "/.bench", kWidth, kHeight);
+                                               std::string(KX_SAMPLE_DATA_ROOT) + "/.bench", kWidth, kHeight,
+                                               TestSupport::BenchPresent::AtOnce);
         gui = GUIManager::Get();
         if (!gui || !RenderSystem::Get()) return;
         fonts = std::make_unique<GUITools::GUIFontTool>();

@@ -21,8 +21,9 @@ namespace BenchSupport {
 
 using namespace Kestrix;
 
-GuiBenchEngine::GuiBenchEngine(const wchar_t* name, const char* dataRoot) {
-    engine = TestSupport::StartBenchEngine(name, dataRoot, std::string(dataRoot) + "/.bench", kWidth, kHeight);
+GuiBenchEngine::GuiBenchEngine(const wchar_t* name, const char* dataRoot, TestSupport::BenchPresent present) {
+    engine =
+        TestSupport::StartBenchEngine(name, dataRoot, std::string(dataRoot) + "/.bench", kWidth, kHeight, present);
     gui = GUIManager::Get();
     auto* device = dynamic_cast<RenderSystem_D3D8*>(RenderSystem::Get());
     if (!gui || !device || !device->GetDevice()) return;

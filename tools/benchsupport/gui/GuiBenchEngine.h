@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/FrameInput.h"
+#include "tools/benchsupport/BenchEngine.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <cstdint>
@@ -33,7 +34,8 @@ public:
     static constexpr uint32_t kHeight = 768;
 
     // `name` is the engine's; `dataRoot` the generated data's folder.
-    GuiBenchEngine(const wchar_t* name, const char* dataRoot);
+    GuiBenchEngine(const wchar_t* name, const char* dataRoot,
+                   TestSupport::BenchPresent present = TestSupport::BenchPresent::Paced);
     ~GuiBenchEngine();
     GuiBenchEngine(const GuiBenchEngine&) = delete;
     GuiBenchEngine& operator=(const GuiBenchEngine&) = delete;

@@ -13,7 +13,7 @@ namespace HudBench {
 
 using namespace Kestrix;
 
-HudBenchWorld::HudBenchWorld(const std::string& placeName) : base(L"HUD bench", KX_SAMPLE_DATA_ROOT) {
+HudBenchWorld::HudBenchWorld(const std::string& placeName) : base(L"HUD bench", KX_SAMPLE_DATA_ROOT, TestSupport::BenchPresent::AtOnce) {
     const std::string folder = "data\\scenes\\" + placeName + "\\";
     if (!base.IsReady()) return;
     keeper = std::make_unique<GameTools::DataKeeper>();

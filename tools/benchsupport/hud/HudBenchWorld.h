@@ -41,7 +41,8 @@ public:
     static constexpr uint32_t kWidth = BenchSupport::GuiBenchEngine::kWidth;
     static constexpr uint32_t kHeight = BenchSupport::GuiBenchEngine::kHeight;
 
-    // The place of the sample data by name ("jx_parlour").
+    // The place of the sample data by name ("jx_parlour"); the engine's
+    // device presents at once, without the game's wait for the display.
     explicit HudBenchWorld(const std::string& place);
     ~HudBenchWorld();
     HudBenchWorld(const HudBenchWorld&) = delete;

@@ -8,8 +8,9 @@
 // page per material of the engine's frame. The HUD is first brought to mid
 // motion (the objects on their way, the ring closing, the numbers half
 // faded); timed frames then step the clock by a tenth of a millisecond, so
-// every frame does the same work. Both sides' frame time and main-thread
-// processor time are printed with their ratios.
+// every frame does the same work. Both sides present at once (the engine's
+// device without the game's wait for the display's refresh). Both sides'
+// frame time and main-thread processor time are printed with their ratios.
 
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/gui/GUIManager.h"
