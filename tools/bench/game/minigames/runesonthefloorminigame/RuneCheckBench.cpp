@@ -1,9 +1,12 @@
 // The runes' check after a stroke: the game's chain search for each of the
 // three runes (what CheckAllRunes runs once a rib is drawn or wiped), on the
-// 20 dots and 32 ribs of the floor, against a plain breadth-first search
-// with a visited list over the same dots and ribs. Two floors: the three
-// stored solutions drawn (every rune found), and every rib drawn in the
-// three colours in turn (long walks, loops, dead ends).
+// 20 dots and 32 ribs of the floor, against a plain program walking the same
+// way over flat arrays: every dot's rib cursor reset, then depth first from
+// the cursors, never straight back, the chain kept as a path; each dot's
+// ribs as indices into one list and each rib's colour and ends in arrays of
+// their own. Both find the same chains. Two floors: the three stored
+// solutions drawn (every rune found), and every rib drawn in the three
+// colours in turn (long walks, loops, dead ends).
 
 #include "game/minigames/runesonthefloorminigame/Gameplay.h"
 #include "game/minigames/runesonthefloorminigame/Node.h"
@@ -64,28 +67,72 @@ int GameCheck(const Floor& floor, std::vector<Node*>& path) {
     return found;
 }
 
-// Breadth first from the rune's first dot along ribs of its colour.
-int PlainCheck(const Floor& floor, std::vector<const Node*>& queue, std::vector<bool>& seen) {
-    int found = 0;
-    for (const auto& rune : kRunes) {
-        seen.assign(floor.nodes.size(), false);
-        queue.assign(1, floor.nodes[size_t(rune[0])].get());
-        seen[size_t(rune[0])] = true;
-        const Node* goal = floor.nodes[size_t(rune[1])].get();
-        for (size_t head = 0; head < queue.size(); ++head) {
-            if (queue[head] == goal) {
-                ++found;
-                break;
-            }
-            for (const Rib* rib : queue[head]->ribs) {
-                if (rib->colour != rune[2]) continue;
-                const Node* next = rib->Other(queue[head]);
-                if (seen[next->number]) continue;
-                seen[next->number] = true;
-                queue.push_back(next);
+// The same floor as flat arrays of dot and rib numbers.
+struct FlatFloor {
+    explicit FlatFloor(const Floor& floor) {
+        for (const auto& rib : floor.ribs) {
+            colour.push_back(rib->colour);
+            otherEnd.push_back(rib->first->number ^ rib->second->number);
+        }
+        for (const auto& node : floor.nodes) {
+            firstRib.push_back(uint32_t(ribOf.size()));
+            for (const Rib* rib : node->ribs)
+                for (size_t r = 0; r < floor.ribs.size(); ++r)
+                    if (floor.ribs[r].get() == rib) ribOf.push_back(uint32_t(r));
+        }
+        firstRib.push_back(uint32_t(ribOf.size()));
+    }
+    // A dot's ribs are ribOf[firstRib[dot]] up to ribOf[firstRib[dot + 1]].
+    std::vector<uint32_t> firstRib;
+    std::vector<uint32_t> ribOf;
+    std::vector<int32_t> colour;
+    // A rib's two dot numbers joined by exclusive or: with one end, the other.
+    std::vector<uint32_t> otherEnd;
+};
+
+constexpr uint32_t kNoDot = ~0u;
+
+// The cursors are places in ribOf, each dot's reset to its first rib.
+bool PlainChain(const FlatFloor& floor, uint32_t from, uint32_t to, int32_t colour, std::vector<uint32_t>& cursor,
+                std::vector<uint32_t>& path) {
+    const uint32_t* const firstRib = floor.firstRib.data();
+    const uint32_t* const ribOf = floor.ribOf.data();
+    const int32_t* const ribColour = floor.colour.data();
+    const uint32_t* const otherEnd = floor.otherEnd.data();
+    cursor.assign(floor.firstRib.begin(), floor.firstRib.end() - 1);
+    uint32_t* const at = cursor.data();
+    auto next = [&](uint32_t dot) {
+        const uint32_t end = firstRib[dot + 1];
+        uint32_t i = at[dot];
+        while (i < end) {
+            const uint32_t rib = ribOf[i++];
+            if (ribColour[rib] == colour) {
+                at[dot] = i;
+                return otherEnd[rib] ^ dot;
             }
         }
+        at[dot] = i;
+        return kNoDot;
+    };
+    path.assign(1, from);
+    while (!path.empty()) {
+        const uint32_t top = path.back();
+        uint32_t dot = next(top);
+        if (path.size() >= 2 && dot == path[path.size() - 2]) dot = next(top);
+        if (dot == kNoDot) {
+            path.pop_back();
+            continue;
+        }
+        path.push_back(dot);
+        if (dot == to) return true;
     }
+    return false;
+}
+
+int PlainCheck(const FlatFloor& floor, std::vector<uint32_t>& cursor, std::vector<uint32_t>& path) {
+    int found = 0;
+    for (const auto& rune : kRunes)
+        found += PlainChain(floor, uint32_t(rune[0]), uint32_t(rune[1]), rune[2], cursor, path) ? 1 : 0;
     return found;
 }
 
@@ -95,15 +142,36 @@ const Floor& Board(int which) {
     return which == 0 ? solved : busy;
 }
 
+const FlatFloor& FlatBoard(int which) {
+    static const FlatFloor solved(Board(0));
+    static const FlatFloor busy(Board(1));
+    return which == 0 ? solved : busy;
+}
+
+// Whether both searches find the same chain, dot for dot, for every rune.
+bool SameChains(int which) {
+    std::vector<Node*> path;
+    std::vector<uint32_t> cursor, dots;
+    for (const auto& rune : kRunes) {
+        const Floor& floor = Board(which);
+        const bool byGame = FindChain(floor.nodes, floor.nodes[size_t(rune[0])].get(),
+                                      floor.nodes[size_t(rune[1])].get(), rune[2], path);
+        const bool byPlain = PlainChain(FlatBoard(which), uint32_t(rune[0]), uint32_t(rune[1]), rune[2], cursor, dots);
+        if (byGame != byPlain || (byGame && path.size() != dots.size())) return false;
+        for (size_t i = 0; byGame && i < path.size(); ++i)
+            if (path[i]->number != dots[i]) return false;
+    }
+    return true;
+}
+
 void Game(benchmark::State& state, int which) {
     std::vector<Node*> path;
     for (auto _ : state) benchmark::DoNotOptimize(GameCheck(Board(which), path));
 }
 
 void Plain(benchmark::State& state, int which) {
-    std::vector<const Node*> queue;
-    std::vector<bool> seen;
-    for (auto _ : state) benchmark::DoNotOptimize(PlainCheck(Board(which), queue, seen));
+    std::vector<uint32_t> cursor, path;
+    for (auto _ : state) benchmark::DoNotOptimize(PlainCheck(FlatBoard(which), cursor, path));
 }
 
 void BM_GameSolved(benchmark::State& state) { Game(state, 0); }
@@ -126,10 +194,9 @@ int main(int argc, char** argv) {
     TestSupport::BenchTimes searched[2];
     for (int which = 0; which < 2; ++which) {
         std::vector<Node*> path;
-        std::vector<const Node*> queue;
-        std::vector<bool> seen;
-        const int byGame = GameCheck(Board(which), path), byPlain = PlainCheck(Board(which), queue, seen);
-        if (byGame != byPlain) {
+        std::vector<uint32_t> cursor, dots;
+        const int byGame = GameCheck(Board(which), path), byPlain = PlainCheck(FlatBoard(which), cursor, dots);
+        if (byGame != byPlain || !SameChains(which)) {
             std::printf("The searches disagree on %s: %d against %d runes.\n", names[which], byGame, byPlain);
             return 1;
         }
