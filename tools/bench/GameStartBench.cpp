@@ -4,7 +4,8 @@
 // lists, the GUI scene, the main menu with its resources, the cursors, the
 // handlers and the logos), one frame run and drawn, and everything torn
 // down again; once as a raw program doing the same kind of work: a window
-// with an OpenGL context of its own, the XML files that start-up reads
+// shown with an OpenGL context of its own, a sound device opened as the
+// game's and closed at the end, the XML files that start-up reads
 // parsed by pugixml, its PNG pictures decoded by libpng as the engine reads
 // them (without zlib's Adler-32) and its JPEG logo by libjpeg, each made a
 // texture, one cleared frame presented, then everything deleted. Both times, the processor time of a start and their ratio are
@@ -18,6 +19,7 @@
 #include "game/shell/GameMainMenu.h"
 #include "platform/system/System.h"
 #include "tools/benchsupport/BenchRatio.h"
+#include "tools/benchsupport/RawAudio.h"
 #include "tools/benchsupport/RawGLContext.h"
 #include "tools/benchsupport/RawPng.h"
 
@@ -119,8 +121,12 @@ void Widen(std::vector<unsigned char>& pixels) {
 // Answers the number of pixels decoded, 0 when a file did not read or the
 // window did not open.
 size_t RawLoad() {
-    BenchSupport::RawGLContext gl("Raw start", 1024, 768, {});
+    // Shown as the game's window is: under a display server both are mapped.
+    BenchSupport::RawGLContext gl("Raw start", 1024, 768, {}, BenchSupport::RawWindow::Shown);
     if (!gl.IsReady()) return 0;
+    // The game's sound device; closing it waits for its buffers to drain.
+    const BenchSupport::RawAudioDevice audio;
+    if (!audio.IsOpen()) return 0;
     std::vector<unsigned> textures;
     const auto freeAll = [&textures] {
         for (unsigned texture : textures) BenchSupport::DeleteTexture(texture);

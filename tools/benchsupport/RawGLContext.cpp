@@ -5,7 +5,8 @@
 
 namespace BenchSupport {
 
-RawGLContext::RawGLContext(const char* title, uint32_t width, uint32_t height, const std::vector<RawGLPage>& pages) {
+RawGLContext::RawGLContext(const char* title, uint32_t width, uint32_t height, const std::vector<RawGLPage>& pages,
+                           RawWindow shown) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = SDL_GetError();
         return;
@@ -15,7 +16,8 @@ RawGLContext::RawGLContext(const char* title, uint32_t width, uint32_t height, c
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, static_cast<int>(width),
-                               static_cast<int>(height), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                               static_cast<int>(height),
+                               SDL_WINDOW_OPENGL | (shown == RawWindow::Shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
     if (!window_) {
         error_ = SDL_GetError();
         return;

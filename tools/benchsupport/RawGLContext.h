@@ -19,11 +19,16 @@ struct RawGLPage {
     bool filter = true;
 };
 
+// Whether the context's window is put on the screen (mapped under a display
+// server, as the game's window is) or stays hidden.
+enum class RawWindow { Hidden, Shown };
+
 class RawGLContext {
 public:
     // Orthographic units are pixels with y up; textures modulate the vertex
     // colour and are blended source-alpha over inverse-source-alpha.
-    RawGLContext(const char* title, uint32_t width, uint32_t height, const std::vector<RawGLPage>& pages);
+    RawGLContext(const char* title, uint32_t width, uint32_t height, const std::vector<RawGLPage>& pages,
+                 RawWindow shown = RawWindow::Hidden);
     ~RawGLContext();
     RawGLContext(const RawGLContext&) = delete;
     RawGLContext& operator=(const RawGLContext&) = delete;
