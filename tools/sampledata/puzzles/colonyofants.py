@@ -57,10 +57,12 @@ FRAME_AT, FRAME_SIZE = (128, 96 + SHIFT), (768, 608)
 # The hole in the frame's mat, drawn again over the fog: the fog's area.
 BOARD_HOLE = FOG_AREA
 FOG_SIZE = (16, 16)
-# A pale mist veils the maze rather than hiding it: its paths still show
-# lighter than its walls, and the clear patch round the beetle shows them in
-# their own colours.
-FOG_COLOUR = (200, 206, 218, 140)
+# A dusk shade lies over the maze rather than hiding it, and the clear patch
+# round the beetle shows it in its own colours. The shade only darkens: under
+# it the paths still read as pale ground and the walls as dark strips, the
+# same maze as in the patch. A pale mist over the dark walls turned them a
+# light grey that players followed as the paths.
+FOG_COLOUR = (26, 28, 46, 100)
 # Paths pale sand, walls and the floor beyond the maze dark earth, the goal
 # leaf green: the rules text names these colours.
 PATH_COLOUR = (232, 218, 178)

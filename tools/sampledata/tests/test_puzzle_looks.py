@@ -416,11 +416,10 @@ class PuzzleLooksTest(unittest.TestCase):
         self.assertEqual(validate.region_problems("sky chart", shapes, checked), [])
 
     @staticmethod
-    def beetle_maze_misreadings(maze_picture, walls_picture, maze_picture_at=colonyofants.MAZE_PICTURE_AT):
-        """Where the drawn maze and the game's own disagree: each cell's
-        middle as the beetle shows on it, and each way out of the cell where
-        its arrow stands, read pale (open) or dark (wall) on the pictures,
-        against the stored rows turned and read as the game reads them."""
+    def beetle_maze_places(maze_picture, walls_picture, maze_picture_at=colonyofants.MAZE_PICTURE_AT):
+        """Each cell's middle as the beetle shows on it, and each way out of
+        the cell where its arrow stands: (cell, "cell" or the way, the colour
+        drawn there, open as the game reads the stored rows turned)."""
         stored = shared_tables.read_rows(shared_tables.MAZE_ROWS_FILE)
         rows = stored[::-1]  # stored top row first; the game's y grows upwards
 
@@ -430,26 +429,53 @@ class PuzzleLooksTest(unittest.TestCase):
         floor = np.asarray(maze_picture.convert("RGBA"))
         walls = np.asarray(walls_picture.convert("RGBA"))
 
-        def pale(x, y):
-            if walls[int(walls.shape[0] - y), int(x), 3]:
-                return False
+        def colour(x, y):
+            wall = walls[int(walls.shape[0] - y), int(x)]
+            if wall[3]:
+                return tuple(int(v) for v in wall[:3])
             row, col = int(floor.shape[0] - (y - maze_picture_at[1])), int(x - maze_picture_at[0])
-            return tuple(floor[row, col, :3]) != colonyofants.WALL_COLOUR
+            return tuple(int(v) for v in floor[row, col, :3])
 
-        ways = {"right": (1, 0), "up": (0, 1), "left": (-1, 0), "down": (0, -1)}
-        around = dict(colonyofants.ARROW_AROUND)
-        wrong = []
+        ways = {"cell": (0, 0), "right": (1, 0), "up": (0, 1), "left": (-1, 0), "down": (0, -1)}
+        around = dict(colonyofants.ARROW_AROUND, cell=(0, 0))
         for cy in range(len(rows) // 2 + 1):
             for cx in range(len(rows[0]) // 2 + 1):
                 # The game's cell middle, and the beetle shown from it.
                 x = (118 + 48.2 * cx) + 24.1 + colonyofants.LOOK[0]
                 y = (191 + 56 * cy) + 28 + colonyofants.LOOK[1]
-                if pale(x, y) != is_open(2 * cx, 2 * cy):
-                    wrong.append(((cx, cy), "cell"))
                 for way, (dx, dy) in ways.items():
                     ax, ay = around[way]
-                    if pale(x + ax, y + ay) != is_open(2 * cx + dx, 2 * cy + dy):
-                        wrong.append(((cx, cy), way))
+                    yield (cx, cy), way, colour(x + ax, y + ay), is_open(2 * cx + dx, 2 * cy + dy)
+
+    @classmethod
+    def beetle_maze_misreadings(cls, maze_picture, walls_picture, maze_picture_at=colonyofants.MAZE_PICTURE_AT):
+        """Where the drawn maze and the game's own disagree, read pale (open)
+        or dark (wall) on the pictures."""
+        return [(cell, way) for cell, way, colour, is_open in cls.beetle_maze_places(maze_picture, walls_picture,
+                                                                                     maze_picture_at)
+                if (colour != colonyofants.WALL_COLOUR) != is_open]
+
+    @classmethod
+    def beetle_maze_shade_misreadings(cls, fog_colour):
+        """Where the maze seen through the fog beyond the beetle's clear patch
+        reads otherwise than in the patch: a wall must stay dark there, nearer
+        its own colour than a path's, and every opening, goal cells too,
+        lighter than any wall by a step the eye takes for a change of ground."""
+        def brightness(rgb):
+            return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]
+
+        alpha = fog_colour[3] / 255.0
+
+        def fogged(rgb):
+            return brightness(tuple(c * (1 - alpha) + f * alpha for c, f in zip(rgb, fog_colour[:3])))
+
+        dark, pale = brightness(colonyofants.WALL_COLOUR), brightness(colonyofants.PATH_COLOUR)
+        places = list(cls.beetle_maze_places(colonyofants.draw_maze(), colonyofants.draw_walls()))
+        walls = [fogged(colour) for _, _, colour, is_open in places if not is_open]
+        wrong = [(cell, way, "wall reads pale") for cell, way, colour, is_open in places
+                 if not is_open and abs(fogged(colour) - dark) > abs(fogged(colour) - pale)]
+        wrong += [(cell, way, "opening reads as a wall") for cell, way, colour, is_open in places
+                  if is_open and fogged(colour) < max(walls) + 40]
         return wrong
 
     def test_the_beetle_maze_is_drawn_cell_for_cell_as_the_game_reads_it(self):
@@ -464,6 +490,18 @@ class PuzzleLooksTest(unittest.TestCase):
         finally:
             colonyofants.MAZE_ROWS = stored
         self.assertIn(((0, 0), "up"), unturned)
+
+    def test_the_beetle_maze_reads_the_same_through_its_fog_as_in_the_clear_patch(self):
+        """Players followed the walls seen through a pale mist, a light grey
+        there, as the maze's paths, and found walls where they led."""
+        fog = next(picture for path, _, _, picture, _ in colonyofants.layers(None) if path == "fog_part_1")
+        cases = (("the fog drawn", tuple(fog.convert("RGBA").getpixel((0, 0))), None),
+                 ("a pale mist: the walls turn light grey", (200, 206, 218, 140), "wall reads pale"),
+                 ("a near-black fog: the paths go dark", (10, 10, 16, 230), "opening reads as a wall"))
+        for label, colour, fault in cases:
+            with self.subTest(label):
+                found = {reason for _, _, reason in self.beetle_maze_shade_misreadings(colour)}
+                self.assertEqual(found, set() if fault is None else {fault})
 
     def test_a_boards_way_out_is_the_close_button_as_in_every_close_up(self):
         """Players found a second way out beside the close button every
