@@ -6,7 +6,7 @@ two small scenes that show them on their own: the main menu's windows
 scripts turn the windows' buttons into the values of the handlers' control
 channel; the handlers do the rest."""
 
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 
 import paths
 from draw import canvas, png_bytes
@@ -77,6 +77,23 @@ def panel_picture():
     ImageDraw.Draw(picture).rounded_rectangle((1, 1, 254, 254), radius=18, fill=(30, 28, 62, 255),
                                               outline=PANEL_EDGE, width=3)
     return picture
+
+
+# A window over the whole screen has a panel of its own, drawn at the
+# screen's size and stretched to a picture of powers of two that the layer
+# shrinks back, so its rim and corners show as drawn; its corners are the
+# cover's dark, so nothing of the screen behind shows through them.
+SCREEN_PANEL_SIZE = (1024, 768)
+SCREEN_PANEL_PICTURE_SIZE = (1024, 1024)
+COVER = (8, 10, 26, 255)
+
+
+def screen_panel_picture():
+    width, height = SCREEN_PANEL_SIZE
+    picture = canvas(width, height, COVER)
+    ImageDraw.Draw(picture).rounded_rectangle((2, 2, width - 3, height - 3), radius=24, fill=(30, 28, 62, 255),
+                                              outline=PANEL_EDGE, width=4)
+    return picture.resize(SCREEN_PANEL_PICTURE_SIZE, Image.LANCZOS)
 
 
 def shade_picture():
@@ -157,8 +174,8 @@ def thumb_picture():
 
 
 # (name, picture, frames across)
-WINDOW_PICTURES = [("panel", panel_picture, 1), ("shade", shade_picture, 1),
-                   ("cover", lambda: canvas(16, 16, (8, 10, 26, 255)), 1), ("field", field_picture, 1),
+WINDOW_PICTURES = [("panel", panel_picture, 1), ("screen_panel", screen_panel_picture, 1),
+                   ("shade", shade_picture, 1), ("cover", lambda: canvas(16, 16, COVER), 1), ("field", field_picture, 1),
                    ("button", button_picture, len(BUTTON_FACES)),
                    ("button_light_hover", lambda: button_picture(LIGHT_HOVER_FACES), len(LIGHT_HOVER_FACES)), ("check_box", check_picture, 8),
                    ("track", track_picture, 1), ("track_vertical", vertical_track_picture, 1),
@@ -270,10 +287,12 @@ def volume_slider(tag, position):
 def window(tag, box, *layers, modal=False):
     """A window hidden until its script shows it ("<tag>_show" fades it in,
     "<tag>_hide" out): a modal one dims everything behind it, then comes its
-    panel, then its own layers."""
+    panel (the screen's own panel for a window over the whole screen), then
+    its own layers."""
     x, y, width, height = box
     behind = [node("shade", {"shader": window_shader("shade"), "position": "0 0", "size": "1024 768"})] if modal else []
-    panel = node("background", {"shader": window_shader("panel"), "position": numbers(x, y),
+    face = "screen_panel" if (width, height) == SCREEN_PANEL_SIZE else "panel"
+    panel = node("background", {"shader": window_shader(face), "position": numbers(x, y),
                                 "size": numbers(width, height)})
     return node(tag, {"alpha": "0", "maps": tag + "_map"}, *behind, panel, *layers)
 
