@@ -45,9 +45,9 @@ TRACK_TITLES = ["Dusk over the Island", "The Brass Keeper", "Comet Night"]
 TEXTS = {"main_menu/bonus_content/music/track_%d" % n: title for n, title in enumerate(TRACK_TITLES)}
 # The captions of the extras' and the guide's buttons.
 CAPTIONS = {"concept_1": "Concept 1", "concept_2": "Concept 2", "wallpaper": "Wallpaper",
-            "screensaver": "Screensaver", "save_music": "Save music", "board_1": "Board 1", "board_2": "Board 2",
-            "shuffle": "Shuffle", "end_board": "End board", "close": "Close", "back": "Back", "previous": "<",
-            "next": ">", "title": "Extras", "guide": "Strategy guide"}
+            "screensaver": "Screensaver", "save_music": "Save music", "board_1": "24 tiles", "board_2": "36 tiles",
+            "shuffle": "Shuffle tiles", "end_board": "Stop playing", "close": "Close", "back": "Back", "previous": "<",
+            "next": ">", "title": "Extras", "guide": "Strategy guide", "mahjong": "Mahjong solitaire"}
 TEXTS.update({"main_menu/bonus_content/" + key: text for key, text in CAPTIONS.items()})
 # What the window tells the player: where a file went (the path follows on
 # a line of its own) or what this system does not do.
@@ -219,6 +219,8 @@ def extras_window():
                           node("window_game_mahjong", None,
                                node("mahjong_layer", {"position": numbers(*MAHJONG_LAYER_AT),
                                                       "size": numbers(width, height)}),
+                               # The boards' buttons under a heading that says what they play.
+                               caption_label("heading", (620, 652), (260, 28), "mahjong"),
                                button("board_1", 620, 600, "board_1"), button("board_2", 760, 600, "board_2"),
                                button("shuffle", 620, 540, "shuffle"), button("close_board", 760, 540, "end_board")),
                           button("close", 880, 680, "close"))

@@ -65,7 +65,7 @@ MAHJONG_FREE = ("Click two free tiles with the same picture to take them off. A 
 MAHJONG_RULES = {
     "search": MAHJONG_FREE + (" Every two pairs (three, near the end) find a thing on the list. The crossed "
                               "arrows deal the tiles anew; the cross or the fox goes back to the search."),
-    "extras": MAHJONG_FREE + " Clear the whole board; Shuffle deals the tiles anew.",
+    "extras": MAHJONG_FREE + " Clear the whole board; Shuffle tiles deals them anew.",
 }
 
 # Close-ups without a puzzle of their own that still ask for a click: a line
