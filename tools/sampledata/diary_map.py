@@ -208,8 +208,9 @@ NOTE_PICTURE_SIZE = (512, 128)
 
 def draw_book():
     book = draw_panel(BOOK_SIZE, (120, 70, 40), (60, 34, 20))
-    # In the band above the pages, clear of the close button.
-    label(book, DIARY_TITLE, ((BOOK_SIZE[0] - CLOSE_SIZE[0]) // 2, (BOOK_SIZE[1] - PAGES_AT[1] - PAGES_SIZE[1]) // 2 + 8),
+    # In the middle of the band above the pages, which leaves it clear of
+    # the close button in the corner.
+    label(book, DIARY_TITLE, (BOOK_SIZE[0] // 2, (BOOK_SIZE[1] - PAGES_AT[1] - PAGES_SIZE[1]) // 2 + 8),
           40, (240, 210, 160, 255))
     return book
 
