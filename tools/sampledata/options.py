@@ -41,7 +41,7 @@ TEXTS = {
     "main_menu/windows/sound": "Sounds",
     "main_menu/windows/voice": "Voices",
     "main_menu/windows/fullscreen": "Full screen",
-    "main_menu/windows/widescreen": "Wide",
+    "main_menu/windows/widescreen": "Stretch",
     "main_menu/windows/custom_cursor": "Game cursor",
     "main_menu/windows/resume": "Back to the game",
     "main_menu/windows/main_menu": "Main menu",
@@ -57,7 +57,7 @@ TEXTS = {
     "main_menu/difficulty/casual_note": "Hints and skips come back in half a minute.",
     "main_menu/difficulty/normal_note": "Hints and skips take a minute; hasty clicks are punished.",
     "main_menu/difficulty/expert_note": "As Normal, but no sparkles show where to look.",
-    "main_menu/windows/widescreen_note": "Wide needs full screen on a wide monitor.",
+    "main_menu/windows/widescreen_note": "Stretch fills a wide monitor, in full screen only.",
 }
 
 # The windows' look: one group of shaders every scene that shows them loads.
@@ -336,8 +336,9 @@ def options_window():
         controls.append(volume_slider(name, (436, y)))
     for i, name in enumerate(CHECK_BOXES):
         controls.append(check_box(name, (280 + 160 * i, 316 - LOWERED), "main_menu/windows/" + CHECK_CAPTIONS[i]))
-    # The Wide box stays greyed unless the screen's shape differs from the
-    # game's: the note says why.
+    # The Stretch (widescreen) box stays greyed unless full screen is ticked
+    # and the screen's shape differs from the game's: the note, shown while
+    # the box is unticked, says what it does and what it needs.
     controls.append(label("widescreen_note", (280, 276 - LOWERED), (464, 32), "main_menu/windows/widescreen_note",
                           align="left"))
     # button_0 confirms, button_1 cancels, button_2 restores the defaults.

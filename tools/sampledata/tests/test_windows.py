@@ -87,6 +87,28 @@ class WindowsCheckTest(unittest.TestCase):
                 self.assertTrue(fy <= ty and ty + th <= fy + fh)
                 self.assertEqual(text.get("alignment_v"), "center")
 
+    def test_the_stretch_note_shows_while_the_box_is_unticked(self):
+        """Frames of the options window open, with the Stretch box's state in
+        each; the window closed between the third and the fourth: the note
+        fades in or out as the box changes, and a window opened again shows
+        it as its box is."""
+        script = FILES[paths.data_path(paths.WINDOWS_LUA, "options.lua")].decode()
+        frames = [("track", False), ("track", False), ("track", True), ("", True), ("track", True),
+                  ("track", False)]
+        program = LUA_SCENE + script + "".join(
+            "played = {} scene:set_var('track', '%s')\n"
+            "function scene:get_check_box_state(name) return %s end\n"
+            "update_options(scene, 'track')\n"
+            "print(played['window_options/controls/widescreen_note'] or '-')\n" % (track, "true" if ticked else "false")
+            for track, ticked in frames)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "play.lua")
+            with open(path, "w") as f:
+                f.write(program)
+            out = subprocess.run(["lua5.1", path], capture_output=True, text=True, check=True).stdout
+        self.assertEqual(out.split(), ["window_appear", "-", "window_disappear", "-", "window_disappear",
+                                       "window_appear"])
+
     def test_the_difficulty_window_opens_on_the_level_picked_last(self):
         """Each level picked, then the window opened again for a new game:
         its boxes show that level, so the custom choice starts from it."""
