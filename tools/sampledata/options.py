@@ -32,6 +32,11 @@ TEXTS = {
     "main_menu/windows/difficulty": "How should the night go?",
     "main_menu/windows/ok": "OK",
     "main_menu/windows/cancel": "Cancel",
+    "main_menu/windows/begin": "Begin",
+    "main_menu/windows/play_again": "Play again",
+    # What NEW GAME and BONUS ask before they throw a game away.
+    "main_menu/confirm/new_game": "A new game takes the place of the game under way. Begin a new game?",
+    "main_menu/confirm/bonus": "The bonus chapter is finished. Play it again from its start?",
     "main_menu/windows/defaults": "Defaults",
     "main_menu/windows/close": "Close",
     "main_menu/windows/new": "New",
@@ -415,8 +420,21 @@ def difficulty_window():
                   label("title", (312, 528 - LOWERED), (400, 32), "main_menu/windows/difficulty"), controls, modal=True)
 
 
+# The questions asked before a game under way or a finished bonus chapter
+# is begun again: (window, question, caption of the button that goes on).
+CONFIRM_WINDOWS = (("window_confirm_new_game", "new_game", "begin"), ("window_confirm_bonus", "bonus", "play_again"))
 PROFILE_WINDOW_TAGS = ("window_welcome", "window_create_profile", "window_delete_profile", "window_profiles",
-                       "window_difficulty")
+                       "window_difficulty") + tuple(tag for tag, _, _ in CONFIRM_WINDOWS)
+
+
+def confirm_window(tag, question, go_on):
+    """A question with the button that goes on (button_0) and Cancel
+    (button_1)."""
+    return window(tag, (288, 400 - LOWERED, 448, 200),
+                  node("controls", None,
+                       multiline(label("text", (320, 500 - LOWERED), (384, 64), "main_menu/confirm/" + question)),
+                       button("button_0", (384, 420 - LOWERED), caption=go_on),
+                       button("button_1", (544, 420 - LOWERED), caption="cancel")), modal=True)
 
 
 def profile_windows():
@@ -451,7 +469,9 @@ def profile_windows():
     # The difficulty window's script ticks its boxes as it opens.
     ticks = [node("box_" + name, None, node("check_box", {"checked": value})) for name, value in (("tick", "1"),
                                                                                                  ("untick", "0"))]
-    return node("profile_windows", None, node("layers", None, welcome, create, delete, profiles, difficulty_window()),
+    confirms = [confirm_window(*confirm) for confirm in CONFIRM_WINDOWS]
+    return node("profile_windows", None, node("layers", None, welcome, create, delete, profiles, difficulty_window(),
+                                              *confirms),
                 node("animations", None, *ticks), profile_maps())
 
 

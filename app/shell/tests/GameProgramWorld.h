@@ -232,10 +232,14 @@ protected:
         Frames(3);
         return true;
     }
-    // The menu's new-game button, then the difficulty it asks for.
+    // The menu's new-game button, "Begin" when the menu asks first (a game
+    // is under way), then the difficulty it asks for.
     bool StartNewGame() {
-        return ClickControl("window_main_menu/controls/button_new_game") &&
-               ClickControl("window_difficulty/controls/button_normal");
+        if (!ClickControl("window_main_menu/controls/button_new_game")) return false;
+        Frames(2);
+        if (Var("_menu_confirm") == "new_game" && !ClickControl("window_confirm_new_game/controls/button_0"))
+            return false;
+        return ClickControl("window_difficulty/controls/button_normal");
     }
 
 private:

@@ -31,8 +31,25 @@ local function is_set(name)
     end
 end
 
+-- NEW GAME while a game is under way, and BONUS once the bonus chapter is
+-- finished, ask first: the question's name while its window is open.
+local CONFIRM = "_menu_confirm"
+local CONFIRMS = {
+    new_game = {window = "window_confirm_new_game", go_on = function(scene) open_difficulty(scene) end},
+    bonus = {window = "window_confirm_bonus",
+             go_on = function(scene) scene:set_var("_continue_bonus_game", "1") end},
+}
+
+local function asking(question)
+    return function(scene)
+        return scene:get_var(CONFIRM) == question
+    end
+end
+
 -- The menu's windows, those that ask something first.
 local windows = {
+    {"window_confirm_new_game", asking("new_game")},
+    {"window_confirm_bonus", asking("bonus")},
     {"window_welcome", while_set("_engine_track_welcome")},
     {"window_create_profile", while_set("_engine_track_new_profile")},
     {"window_delete_profile", while_set("_engine_track_delete_profile")},
@@ -105,6 +122,8 @@ local function escape(scene)
                 extras_close(scene)
             elseif name == "window_difficulty" then
                 close_difficulty(scene)
+            elseif name == CONFIRMS.new_game.window or name == CONFIRMS.bonus.window then
+                scene:set_var(CONFIRM, "")
             elseif name ~= "window_welcome" then
                 close_profile_window(scene, name)
             end
@@ -148,7 +167,11 @@ local function buttons(scene)
         end
     end
     if scene:is_button_pushed(controls .. "button_new_game") then
-        open_difficulty(scene)
+        if can_continue(scene) then
+            scene:set_var(CONFIRM, "new_game")
+        else
+            open_difficulty(scene)
+        end
     end
     if scene:is_button_pushed(controls .. "button_trailer") then
         -- The trailer over the whole picture, faded in.
@@ -164,7 +187,11 @@ local function buttons(scene)
         scene:set_var("_continue_game", "1")
     end
     if scene:is_button_pushed(controls .. "button_bonus") and can_play_bonus(scene) then
-        scene:set_var("_continue_bonus_game", "1")
+        if scene:get_var(completed.qk) == "1" then
+            scene:set_var(CONFIRM, "bonus")
+        else
+            scene:set_var("_continue_bonus_game", "1")
+        end
     end
     if scene:is_button_pushed(controls .. "button_options") then
         open_options(scene, TRACK_OPTIONS)
@@ -198,6 +225,21 @@ local function block_behind_windows(scene)
     return menu_free
 end
 
+-- The open question's buttons: the first goes on, the second cancels.
+local function update_confirm(scene)
+    local confirm = CONFIRMS[scene:get_var(CONFIRM)]
+    if confirm == nil then
+        return
+    end
+    local at = confirm.window .. "/controls/"
+    if scene:is_button_pushed(at .. "button_0") then
+        scene:set_var(CONFIRM, "")
+        confirm.go_on(scene)
+    elseif scene:is_button_pushed(at .. "button_1") then
+        scene:set_var(CONFIRM, "")
+    end
+end
+
 function update(scene)
     if scene:get_var("_engine_reload_main_menu") == "1" then
         scene:fire_event("menu_appear")
@@ -218,6 +260,7 @@ function update(scene)
     end
     update_options(scene, TRACK_OPTIONS)
     update_profiles(scene)
+    update_confirm(scene)
     update_difficulty(scene)
     extras_update(scene)
     notice_update(scene)

@@ -99,5 +99,46 @@ class MenuContinueTest(unittest.TestCase):
                 self.assertEqual(gui.get("_engine_set_start_location_jx", ""), "")
 
 
+class MenuConfirmTest(unittest.TestCase):
+    """NEW GAME while a game is under way and BONUS once the bonus chapter is
+    finished ask first; only their first button goes on."""
+    MENU = LoadingScriptsTest.MENU
+    SETUP = ("scene:set_var('_activate_main_menu', '1') scene:set_var('_jx_gameplay_was_completed', '1') "
+             "scene:set_var('chapter_played', '%s') scene:set_var('_is_game_completed_jx', '%s') "
+             "scene:set_var('_is_game_completed_qk', '%s') init(scene) update(scene)")
+
+    def test_new_game_and_bonus_ask_before_a_game_is_thrown_away(self):
+        # (button, chapter played last, main won, bonus won, answer): the
+        # question asked, and what the menu asks for after the answer (the
+        # difficulty window for a new game, the bonus chapter for BONUS).
+        new, bonus = "button_new_game", "button_bonus"
+        begin = "pushed['window_confirm_new_game/controls/button_0'] = true"
+        again = "pushed['window_confirm_bonus/controls/button_0'] = true"
+        cancel_new = "pushed['window_confirm_new_game/controls/button_1'] = true"
+        cancel_bonus = "pushed['window_confirm_bonus/controls/button_1'] = true"
+        escape = "pressed['ESCAPE'] = true"
+        wants_new, wants_bonus = ("_menu_difficulty_window", "1"), ("_continue_bonus_game", "1")
+        cases = {
+            "a new game with none under way": (new, ("", "", ""), None, "", wants_new),
+            "a new game over one under way, begun": (new, ("jx", "", ""), begin, "new_game", wants_new),
+            "a new game over one under way, cancelled": (new, ("jx", "", ""), cancel_new, "new_game", None),
+            "a new game over one under way, escaped": (new, ("jx", "", ""), escape, "new_game", None),
+            "the bonus under way": (bonus, ("qk", "1", ""), None, "", wants_bonus),
+            "the finished bonus, played again": (bonus, ("qk", "1", "1"), again, "bonus", wants_bonus),
+            "the finished bonus, cancelled": (bonus, ("qk", "1", "1"), cancel_bonus, "bonus", None),
+        }
+        for name, (button, progress, answer, asked, wanted) in cases.items():
+            with self.subTest(name):
+                push = "pushed['window_main_menu/controls/%s'] = true update(scene)" % button
+                states = run_lua(self.MENU, [self.SETUP % progress, push, (answer or "") + " update(scene)"])
+                self.assertEqual(states[1].get("_menu_confirm", ""), asked)
+                if asked:
+                    self.assertIn("window_confirm_%s_show" % asked, states[1].get("fired", ""))
+                    self.assertEqual(states[1].get(wants_new[0], "") + states[1].get(wants_bonus[0], ""), "")
+                self.assertEqual(states[2].get("_menu_confirm", ""), "")
+                for variable, value in (wants_new, wants_bonus):
+                    self.assertEqual(states[2].get(variable, ""), value if (variable, value) == wanted else "")
+
+
 if __name__ == "__main__":
     unittest.main()
