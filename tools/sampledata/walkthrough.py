@@ -425,9 +425,10 @@ SCENES = {
         + said_on_click("basket", "jx_parlour/basket")),
     # The ladder's way up is shut until the loft's work is done: a click on
     # the ladder or its hatch says so, and leads up once it is open. The
-    # pile of books is only books.
+    # pile of books, and the bookcase on the wall, are only books.
     "jx_loft": SceneScript(
-        layers={"ladder_up": {"go_to_sound": DOOR_SOUND}, "hatch_shut": {}, "books": {"comment": "books"}},
+        layers={"ladder_up": {"go_to_sound": DOOR_SOUND}, "hatch_shut": {}, "books": {"comment": "books"},
+                "bookcase": {"comment": "books"}},
         update=HOLD_FOR_GIFTS,
         functions=star(3)
         # The pieces laid on the desk's frame open it with the puzzle ready.

@@ -46,11 +46,11 @@ PROP_LOOKS = {"open_desk_chart": ((puzzleminigame.ACTIVATION, "open_desk_chart_l
                                   ("torn_chart_done", "open_desk_chart_empty")),
               "seal_socket": (("tokens_inserted", "seal_socket_tokens"),)}
 # Layers that only take clicks over a thing another layer draws: the porch
-# door while it is shut, its way through switched off; the loft's ladder and
-# the hatch above it, painted in the room; the desk's drawers, drawn on its
-# close-up's frame; the parlour's stairs and the glasshouse's path before
-# they lead on.
-CLICK_AREAS = ("door_shut", "hatch_shut", "desk_drawers", "stairs_shut", "path_shut")
+# door while it is shut, its way through switched off; the loft's ladder,
+# the hatch above it and the bookcase, painted in the room; the desk's
+# drawers, drawn on its close-up's frame; the parlour's stairs and the
+# glasshouse's path before they lead on.
+CLICK_AREAS = ("door_shut", "hatch_shut", "bookcase", "desk_drawers", "stairs_shut", "path_shut")
 # Things tinted to what they are made of: the automaton is brass.
 PROP_TINTS = {"orrin": ((226, 164, 40), 0.7)}
 # Things that hang on a wall or stand in it, casting no shadow on the floor.

@@ -118,6 +118,9 @@ ROOMS = {
     # The ladder's click area reaches up over the hatch in the ceiling.
     "jx_loft": {"stairs_down": (150, 140, 128, 128), "ladder_up": (570, 298, 128, 256),
                 "hatch_shut": (566, 298, 136, 296),
+                # The bookcase painted on the wall, behind the ring drawer's
+                # chest on its bracket.
+                "bookcase": (702, 298, 80, 220),
                 "open_fusebox": (252, 408, 64, 128), "open_chart": (330, 426, 128, 128),
                 "open_desk": (280, 280, 208, 104), "lock_part_a": (474, 410, 64, 64),
                 "open_cabinet": (504, 140, 128, 128), "open_floor": (640, 140, 256, 128), "star_3": (392, 164, 64, 64),
@@ -139,7 +142,7 @@ ROOMS = {
                 "open_beetles": (770, 110, 128, 128), "open_stones": (560, 272, 128, 64), "watering_can": (300, 150, 128, 128)},
 }
 # Things the others of their room stand on or hang from, drawn first.
-ROOMS_BEHIND = {"jx_dome": ("telescope",), "jx_porch": ("door_shut",), "jx_loft": ("hatch_shut",),
+ROOMS_BEHIND = {"jx_dome": ("telescope",), "jx_porch": ("door_shut",), "jx_loft": ("hatch_shut", "bookcase"),
                 "jx_parlour": ("stairs_shut",), "qk_glasshouse": ("path_shut",)}
 # Things standing on another that takes clicks of its own, drawn after it:
 # a button takes the clicks on its whole box, and the game answers the
