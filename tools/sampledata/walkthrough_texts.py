@@ -2,8 +2,8 @@
 lines walkthrough.py's scripts name), by their text keys."""
 
 TEXTS = {
-    "gameplay/comments/scenes/jx_porch/porch_window": "Dark rooms behind the glass: nobody has lit a lamp in there "
-                                                      "for years.",
+    "gameplay/comments/scenes/jx_porch/porch_window": "The parlour behind the glass: moonlight on its shelves, "
+                                                      "crowded with Odile's odds and ends.",
     "gameplay/comments/scenes/jx_porch/orrin": "Orrin whirs politely: \"The master's post comes to the mailbox.\"",
     "gameplay/comments/scenes/jx_porch/orrin_wants_letter": "Orrin's eye lights up: \"The master's letter! "
                                                             "Give it to me, and I shall read it to you.\"",
