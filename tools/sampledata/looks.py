@@ -20,8 +20,8 @@ from look_pictures import (
     _open_mailbox, _path_open, _seal_open, _seal_tokens, _sown, _watered)
 from solved_pictures import (
     _awake_totem, _balanced, _beetle_going, _chalked_star, _coloured_chart, _drawn_out_drawer, _filled_basket,
-    _laid_mosaic, _lit_crystal, _mended_chart, _open_cabinet, _raised_gate, _running_tap, _taut_cables, _tipped,
-    _tokens_home)
+    _laid_mosaic, _lit_crystal, _mended_chart, _open_cabinet, _raised_gate, _running_tap, _settled_stones,
+    _taut_cables, _tipped, _tokens_home)
 from scenes.writer import node, numbers
 
 
@@ -144,7 +144,8 @@ LOOKS = {
         Look(("beetle_maze_done",), "open_beetles", "open_beetles_going", enabled="0"),
         # Each of the other puzzles done shows on its thing by the pond: the
         # tap runs, the sluice's gate stands raised with the water through,
-        # the basket holds its pebbles, the totem and the stepping stones glow.
+        # the basket holds its pebbles, the totem wears its wreath, the
+        # stepping stones lie quiet.
         Look(("irrigation_done",), "open_pipes", "open_pipes_running"),
         Look(("sluice_door_done",), "open_sluice", "open_sluice_raised"),
         # Its mist settles with it: nothing is left to do there.
@@ -223,8 +224,7 @@ def pictures(place_name, drawn):
         out["open_totems_awake"] = _awake_totem(drawn["open_totems"])
         out["open_map_home"] = _tokens_home(drawn["open_map"])
         out["open_beetles_going"] = _beetle_going(drawn["open_beetles"])
-        # The stepping stones glow as the totem does.
-        out["open_stones_lit"] = _awake_totem(drawn["open_stones"])
+        out["open_stones_lit"] = _settled_stones(drawn["open_stones"])
         out["night_flower"] = _night_flower(next(layer.size for layer in of(place_name).layers))
     return out
 

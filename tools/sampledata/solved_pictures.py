@@ -387,19 +387,33 @@ def _lit_crystal(crystal):
 
 
 def _awake_totem(totem):
-    """The totem woken: a warm glow round it, which fades to nothing, and
-    its stone warmed."""
+    """The totem woken: its stone warmed, a wreath of pale flowers laid at
+    its foot. No halo: a glow round a done thing reads as a glint, as if
+    something were still to do there."""
     w, h = totem.size
     pixels = np.asarray(totem, np.float64).copy()
     # The stone only, not its shadow on the grass.
     solid = pixels[:, :, 3] > 128
     pixels[solid, :3] = pixels[solid, :3] * 0.85 + np.array([50, 36, 6])
-    warmed = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
-    ys, xs = np.mgrid[0:h, 0:w]
-    fall = np.clip(1.0 - np.hypot(xs - w / 2, ys - h * 0.45) / (min(w, h) * 0.5), 0.0, 1.0)
-    glow = np.zeros((h, w, 4), np.uint8)
-    glow[..., :3] = (255, 214, 120)
-    glow[..., 3] = (fall * 230).astype(np.uint8)
-    picture = Image.fromarray(glow, "RGBA")
-    picture.alpha_composite(warmed)
+    picture = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
+    x0, y0, x1, y1 = alpha_box(totem)
+    draw = ImageDraw.Draw(picture)
+    foot = y1 - (y1 - y0) * 0.1
+    for k in range(7):
+        x = x0 + (x1 - x0) * (0.15 + 0.7 * k / 6)
+        r = max(3, (x1 - x0) // 18)
+        draw.ellipse((x - r * 1.4, foot - r * 1.2, x + r * 1.4, foot + r * 0.6), fill=(60, 110, 50, 255))
+        draw.ellipse((x - r, foot - r, x + r, foot + r), fill=(224, 214, 190, 255), outline=(150, 120, 80, 255))
+        draw.ellipse((x - r // 3, foot - r // 3, x + r // 3, foot + r // 3), fill=(220, 170, 60, 255))
     return picture
+
+
+def _settled_stones(stones):
+    """The stepping stones crossed: their colours gone quiet, worn stone
+    grey with a trace of each, lying still. No halo, for the same reason
+    as the totem's."""
+    pixels = np.asarray(stones, np.float64).copy()
+    solid = pixels[:, :, 3] > 128
+    grey = pixels[solid, :3].mean(axis=1, keepdims=True)
+    pixels[solid, :3] = pixels[solid, :3] * 0.3 + grey * 0.5 + np.array([40, 38, 34])
+    return Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")

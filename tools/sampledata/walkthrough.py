@@ -280,6 +280,15 @@ NEXT_STEPS = {
 }
 
 
+# Things whose work, once done, is over for good: their board has nothing
+# left to show, so a click says so (by its place's comment) rather than
+# opening it again. By place: opener -> (variable set when done, comment).
+SETTLED_OPENERS = {
+    "qk_pond": {"open_totems": ("stone_totems_done", "qk_pond/totems_awake"),
+                "open_stones": ("stepping_stones_done", "qk_pond/stones_crossed")},
+}
+
+
 def next_steps_table(place):
     """The place's finale steps as its script's global table, which its
     update and click functions read (they come before it in the script)."""

@@ -81,6 +81,9 @@ TEXTS = {
     "gameplay/comments/scenes/qk_pond/next_stone_totems": "Next round the pond: the stone totems want changing round.",
     "gameplay/comments/scenes/qk_pond/next_stepping_stones": "Next round the pond: the stepping stones want "
                                                              "crossing.",
+    "gameplay/comments/scenes/qk_pond/totems_awake": "The totem stands awake, its wreath at its foot: nothing "
+                                                     "more to change there.",
+    "gameplay/comments/scenes/qk_pond/stones_crossed": "The stepping stones lie still now, the crossing made.",
     "gameplay/comments/scenes/qk_pond/next_seeds": "The pond is ready: plant the moon seeds in the flower bed.",
     "gameplay/comments/scenes/qk_pond/next_water": "The seeds are in: now water the bed.",
 }

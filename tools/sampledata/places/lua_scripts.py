@@ -31,13 +31,20 @@ def place_script(place):
     text = ("-- %s: opens its close-ups when their openers are pushed, passes the\n"
             "-- items its puzzles give on to the game and plays its part of the walk-through.\n\n" % place.name)
     text += lua_table("OPENERS", [(c.opener, c.name) for c in place.close_ups])
+    settled = walkthrough.SETTLED_OPENERS.get(place.name, {})
+    if settled:
+        text += lua_table("SETTLED", [(opener, variable) for opener, (variable, _) in settled.items()])
     text += looks.script_table(place.name)
     script = walkthrough.of(place.name)
     puzzles = ", ".join('"%s"' % m.name for m in game.mini_games(place))
     # A hidden-object place has no bar to take a gift into: a gift waits for
     # the next place, as the search's reward does.
     gifts = "" if place.hidden_objects else "    pass_on_gifts(scene, %s)\n" % walkthrough.lua_string(place.name)
-    text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n" + gifts +
+    said = "".join("    if scene:is_button_pushed(\"%s\") and scene:get_var(\"%s\") == \"1\" then\n"
+                   "        scene:set_var(\"_show_comment\", \"%s\")\n    end\n" % (opener, variable, comment)
+                   for opener, (variable, comment) in settled.items())
+    text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS%s)\n" % (", SETTLED" if settled else "")
+             + said + gifts +
              "    answer_animated_use(scene)\n" + walkthrough.place_lines(place) +
              "    count_unskipped(scene, {%s})\n%s%send\n" % (puzzles, looks.update_lines(place.name), script.update))
     return (text + script.functions).encode()
@@ -183,10 +190,13 @@ def close_up_script(close_up):
 
 def level_script():
     return ("-- Shared by the places and close-ups: the level opens the close-up named\n"
-            "-- in \"%s\" and closes the one named in \"%s\".\n\n"
-            "function open_pushed_close_ups(scene, openers)\n"
+            "-- in \"%s\" and closes the one named in \"%s\". An opener whose\n"
+            "-- work is done for good (settled: the variable that says so) opens it\n"
+            "-- no more: its place says so in words.\n\n"
+            "function open_pushed_close_ups(scene, openers, settled)\n"
             "    for layer, close_up in pairs(openers) do\n"
-            "        if scene:is_button_pushed(layer) then\n"
+            "        local done = settled and settled[layer]\n"
+            "        if scene:is_button_pushed(layer) and not (done and scene:get_var(done) == \"1\") then\n"
             "            scene:set_var(\"%s\", close_up)\n"
             "        end\n"
             "    end\n"

@@ -110,6 +110,28 @@ class RoomLooksTest(unittest.TestCase):
         # The slit is no wider than the window: the dome's wall shows beside it.
         self.assertFalse(sky[top:bottom, left - 40].any() or sky[top:bottom, right + 40].any())
 
+    def test_a_thing_done_draws_no_halo_or_gleam_that_reads_as_a_glint(self):
+        """The totem and the stepping stones glowed once solved: players
+        took them for glints, work still to do there. Done, a thing's look keeps (but for a drop or a leaf) inside
+        its own outline, with no gleam it did not have."""
+        cases = {"qk_pond": ("open_totems", "open_totems_awake"), "qk_pond ": ("open_stones", "open_stones_lit")}
+        for place_name, (layer, look) in cases.items():
+            with self.subTest(look):
+                place = game.place_of(place_name.strip())
+                drawn = {p.name: places.prop_pictures.draw_prop(p.name, p.size) for p in places.props.place_props(place)}
+                drawn["background"] = places.backgrounds.draw_background(place.name)
+                before = np.asarray(drawn[layer].convert("RGBA")).astype(int)
+                after = np.asarray(looks.pictures(place.name, drawn)[look].convert("RGBA")).astype(int)
+                # Two pixels' room round the thing's outline for its edge.
+                seen = before[..., 3] > 24
+                for axis in (0, 1):
+                    for step in (-2, -1, 1, 2):
+                        seen = seen | np.roll(seen, step, axis=axis)
+                self.assertLess((after[..., 3] > 24)[~seen].sum(), seen.size // 100)
+                # No new gleam: a near-white highlight.
+                gleams = [((p[..., :3].sum(axis=-1) > 640) & (p[..., 3] > 128)).sum() for p in (before, after)]
+                self.assertLessEqual(gleams[1], gleams[0])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -145,6 +145,29 @@ class ScriptReferencesTest(unittest.TestCase):
                 self.assertTrue(any(expected in p for p in found), found)
 
 
+class DoneThingsStayQuietTest(unittest.TestCase):
+    """What is done no longer calls the player: a thing whose work is over
+    for good says so rather than opening its board again."""
+
+    POND = script("qk_pond", "qk_pond")
+
+    def run_pond(self, steps):
+        return run_lua([places.names.LEVEL_SCRIPT, self.POND], steps)
+
+    def test_a_thing_done_for_good_answers_with_a_word_instead_of_its_board(self):
+        for opener, (variable, comment) in walkthrough.SETTLED_OPENERS["qk_pond"].items():
+            with self.subTest(opener):
+                click = "pushed['%s'] = true update(scene) " % opener
+                states = self.run_pond([click, "scene:set_var('_open_subscreen', '') scene:set_var('%s', '1') "
+                                        % variable + click])
+                opens = next(c.name for c in game.place_of("qk_pond").close_ups if c.opener == opener)
+                self.assertEqual(states[0]["_open_subscreen"], opens)
+                self.assertNotIn("_show_comment", states[0])
+                self.assertEqual(states[1]["_open_subscreen"], "")
+                self.assertEqual(states[1]["_show_comment"], comment)
+
+
+
 class WalkThroughScriptsTest(unittest.TestCase):
     def test_every_scene_part_lands_where_it_is_run(self):
         # A misspelt scene would silently lose its part of the walk-through.
