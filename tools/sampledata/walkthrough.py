@@ -303,9 +303,22 @@ def next_steps_table(place):
 # watered, the can having gone back to the bar after its use, and is then
 # taken away.
 POND_PUZZLES = ("island_tokens", "irrigation", "sluice_door", "pebble_baskets", "stone_totems", "stepping_stones")
+# The bed's glint waits for the pond too: a glint shows until its quest is
+# done, not from when it can be done, and a bed sparkling while the pond is
+# low would send the player there with seeds too early. The game starts a
+# level's glints on, so each start of the scene switches it off anew.
 POND_UPDATE = """\
     if scene:get_var("pond_ready") ~= "1" and all_set(scene, {%s}) then
         scene:set_var("pond_ready", "1")
+    end
+    if scene:get_var("pond_ready") ~= "1" then
+        if not bed_glint_off then
+            bed_glint_off = true
+            scene:set_var("_hide_glint", "glint_flower_bed")
+        end
+    elseif bed_glint_off then
+        bed_glint_off = false
+        scene:set_var("_show_glint", "glint_flower_bed")
     end
     if scene:get_var("bloom") == "1" then
         end_after_look(scene, "bloom", "bloom_game_over")

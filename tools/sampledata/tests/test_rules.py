@@ -235,6 +235,7 @@ ROWS = {
         "<items>%s</items>" % "".join("<o%d/>" % n for n in range(6)))),
     "glint-ends": with_glints(),
     "glint-material": with_glints(),
+    "glint-switched": script('scene:set_var("_hide_glint", "glint_nowhere")\n'),
     "layer-refs": place_scripts((PLACE, "<door/>", '<door comment="creaks"/>')),
     "drop-zone-item": place_scripts((PLACE, "<door/>", '<door/><window accepts_items="key"/>')),
     "script-request": script('scene:set_var("_go_to_place", "nowhere")\n'),

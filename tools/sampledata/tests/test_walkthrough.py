@@ -147,7 +147,8 @@ class ScriptReferencesTest(unittest.TestCase):
 
 class DoneThingsStayQuietTest(unittest.TestCase):
     """What is done no longer calls the player: a thing whose work is over
-    for good says so rather than opening its board again."""
+    for good says so rather than opening its board again, and a glint
+    waits until its step can be taken."""
 
     POND = script("qk_pond", "qk_pond")
 
@@ -165,6 +166,15 @@ class DoneThingsStayQuietTest(unittest.TestCase):
                 self.assertNotIn("_show_comment", states[0])
                 self.assertEqual(states[1]["_open_subscreen"], "")
                 self.assertEqual(states[1]["_show_comment"], comment)
+
+    def test_the_beds_glint_waits_for_the_pond(self):
+        # The bed sparkled while the pond was low, before the totems were
+        # changed round; a scene loaded anew switches it off again.
+        ready = " ".join("scene:set_var('%s_done', '1')" % n for n in walkthrough.POND_PUZZLES)
+        states = self.run_pond(["update(scene)", "scene:set_var('_hide_glint', '') update(scene)",
+                                ready + " update(scene)", "scene:set_var('_show_glint', '') update(scene)"])
+        self.assertEqual([s.get("_hide_glint") for s in states], ["glint_flower_bed", "", "", ""])
+        self.assertEqual([s.get("_show_glint") for s in states], [None, None, "glint_flower_bed", ""])
 
 
 

@@ -171,6 +171,7 @@ RULE_LIST = [
     ("search-list-rows", "a search's list of more than a row fills its rows"),
     ("glint-ends", "a quest of its scene names every glint, so that something done ends it"),
     ("glint-material", "a place with glints has the glint's material, of more than one frame"),
+    ("glint-switched", "a glint a place's script switches off or on is a glint of that place"),
     ("layer-refs", "what a place's layer picks up, comments with and goes to is an item, a text and a place of the "
                    "game"),
     ("drop-zone-item", "a drop zone takes only items that have it among their drop zones"),

@@ -58,6 +58,12 @@ class PlaceScripts:
         self.close_ups = [c for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
         self.scenes = [(self.place, level)] + [(c.tag, c) for c in self.close_ups]
         self.zones, self.uses = set(), {}
+        self.glints = set()
+        for _, element in self.scenes:
+            if element.get("glints_file"):
+                glints = paths.data_path(paths.SCENES, element.get("scene_folder", ""), element.get("glints_file"))
+                if tree.exists(glints):
+                    self.glints.update(glint.tag for glint in tree.xml(glints))
         games = level.find("mini_games")
         self.puzzles = {g.tag for g in (games if games is not None else [])}
 
@@ -86,6 +92,11 @@ class PlaceScripts:
             return
         names, place, close_ups = self.names, self.place, self.close_ups
         items, has_list, has_text = names.items, names.has_list, names.has_text
+        if variable in ("_hide_glint", "_show_glint"):
+            if value not in self.glints:
+                self.problems.append(Problem("glint-switched", "%s: %s = %r names no glint of %s"
+                                                               % (script, variable, value, place)))
+            return
         wrong = None
         if variable in ("_collect_item", "_remove_item") and value not in items:
             wrong = "an item inventory.xml lacks"
