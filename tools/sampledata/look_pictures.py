@@ -109,7 +109,8 @@ def _fitted(holder, draw_thing):
 
 
 def _oiled(winch):
-    """The winch oiled: wet gleams on its rim and drops under its hub."""
+    """The winch oiled: its wood darkened and drops under its hub. No
+    white gleam on its rim: done, it must not seem to sparkle."""
     w, h = winch.size
     picture = winch.copy()
     pixels = np.asarray(picture, np.float64).copy()
@@ -119,8 +120,6 @@ def _oiled(winch):
     picture = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
     draw = ImageDraw.Draw(picture)
     x0, y0, x1, y1 = alpha_box(winch)
-    draw.arc((x0 + 6, y0 + 6, x1 - 6, y1 - 6), 200, 250, fill=(255, 244, 200, 255), width=4)
-    draw.arc((x0 + 6, y0 + 6, x1 - 6, y1 - 6), 20, 60, fill=(255, 230, 160, 255), width=3)
     cx = (x0 + x1) // 2
     for k, dx in enumerate((-6, 3, 10)):
         y = (y0 + y1) // 2 + 14 + k * 9

@@ -95,6 +95,9 @@ LOOKS = {
                             # joints.
                             Look(("porch_mosaic_done",), "open_mosaic", "open_mosaic_laid")]),
     "jx_loft": PlaceLooks([Look(("loft_lit",), "background", "background_lit"),
+                           # The hatch unbolted, the dust in its light
+                           # settles: the way up is no longer work left.
+                           Look(("tool_cabinet_done", "torn_chart_done"), "hatch_dust", fade=(1, 0)),
                            # The chips home, the cabinet stands open, its
                            # padlocks open and hung on its doors; the chalk
                            # star drawn, it shows in the chalks' colours.

@@ -14,6 +14,7 @@ from places.mini_games import (APPEAR_ANIMATION, GIVES_WAY, PUZZLE_SCRIPTS, PUZZ
                                VANISH_ANIMATION, hidden_until, stub_button)
 from places.prop_pictures import LATCH_STEP, LOCKS_OPEN, PROP_LOOKS, latch_steps
 from places.props import FITTED, close_up_props, fitted_layer
+from places.room_scene import PLACE_EFFECTS
 from puzzles import colonyofants, refuellerpumplid
 
 
@@ -44,10 +45,34 @@ def place_script(place):
                    "        scene:set_var(\"_show_comment\", \"%s\")\n    end\n" % (opener, variable, comment)
                    for opener, (variable, comment) in settled.items())
     text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS%s)\n" % (", SETTLED" if settled else "")
-             + said + gifts +
+             + said + quiet_effects(place) + gifts +
              "    answer_animated_use(scene)\n" + walkthrough.place_lines(place) +
              "    count_unskipped(scene, {%s})\n%s%send\n" % (puzzles, looks.update_lines(place.name), script.update))
     return (text + script.functions).encode()
+
+
+# The difficulty's scene sparkles, as the game publishes them: "0" where the
+# player chose to be shown nothing (Expert).
+SPARKLES_VARIABLE = "_difficulty_level_sparkles_scenes"
+
+
+def quiet_effects(place):
+    """Lines of a place's update that end its effects at once where the
+    player's difficulty shows no sparkles: embers, dust and mist over the
+    things with work left draw the eye as a glint does. Each ends through
+    the look that ends it once its work is done; a local, so a scene loaded
+    again ends them anew."""
+    plays = []
+    for name, _, _ in PLACE_EFFECTS.get(place.name, ()):
+        # Marked shown, so that the look does not play its fade again later.
+        n, look = next((n, look) for n, look in enumerate(looks.of(place.name).looks, 1)
+                       if look.layer == name and look.fade == (1, 0))
+        plays.append("        looks_shown[%d] = true\n"
+                     "        scene:play_animation_on_layer(\"%s\", \"%s\")\n" % (n, look.animation, name))
+    if not plays:
+        return ""
+    return ("    if not effects_quiet and scene:get_var(\"%s\") == \"0\" then\n"
+            "        effects_quiet = true\n%s    end\n" % (SPARKLES_VARIABLE, "".join(plays)))
 
 
 def stub_update(mini_game):

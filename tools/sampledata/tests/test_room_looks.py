@@ -111,10 +111,12 @@ class RoomLooksTest(unittest.TestCase):
         self.assertFalse(sky[top:bottom, left - 40].any() or sky[top:bottom, right + 40].any())
 
     def test_a_thing_done_draws_no_halo_or_gleam_that_reads_as_a_glint(self):
-        """The totem and the stepping stones glowed once solved: players
-        took them for glints, work still to do there. Done, a thing's look keeps (but for a drop or a leaf) inside
+        """The totem and the stepping stones glowed once solved, and the
+        oiled winch gleamed: players took them for glints, work still to do
+        there. Done, a thing's look keeps (but for a drop or a leaf) inside
         its own outline, with no gleam it did not have."""
-        cases = {"qk_pond": ("open_totems", "open_totems_awake"), "qk_pond ": ("open_stones", "open_stones_lit")}
+        cases = {"jx_dome": ("winch", "winch_oiled"), "qk_pond": ("open_totems", "open_totems_awake"),
+                 "qk_pond ": ("open_stones", "open_stones_lit")}
         for place_name, (layer, look) in cases.items():
             with self.subTest(look):
                 place = game.place_of(place_name.strip())

@@ -19,6 +19,7 @@ import hud  # noqa: E402
 import paths  # noqa: E402
 import places.lua_scripts  # noqa: E402
 import places.names  # noqa: E402
+import places.room_scene  # noqa: E402
 import score_system  # noqa: E402
 from puzzles import refuellerpumplid  # noqa: E402
 from scenes import scripts  # noqa: E402
@@ -147,8 +148,9 @@ class ScriptReferencesTest(unittest.TestCase):
 
 class DoneThingsStayQuietTest(unittest.TestCase):
     """What is done no longer calls the player: a thing whose work is over
-    for good says so rather than opening its board again, and a glint
-    waits until its step can be taken."""
+    for good says so rather than opening its board again, a glint waits
+    until its step can be taken, and where the difficulty shows no
+    sparkles the effects that draw the eye to work left are gone."""
 
     POND = script("qk_pond", "qk_pond")
 
@@ -176,6 +178,17 @@ class DoneThingsStayQuietTest(unittest.TestCase):
         self.assertEqual([s.get("_hide_glint") for s in states], ["glint_flower_bed", "", "", ""])
         self.assertEqual([s.get("_show_glint") for s in states], [None, None, "glint_flower_bed", ""])
 
+    def test_without_sparkles_the_effects_over_work_left_end_once(self):
+        for place, effects in places.room_scene.PLACE_EFFECTS.items():
+            for sparkles, ended in (("1", False), ("0", True)):
+                with self.subTest(place=place, sparkles=sparkles):
+                    setting = "scene:set_var('_difficulty_level_sparkles_scenes', '%s') " % sparkles
+                    states = run_lua([places.names.LEVEL_SCRIPT, script(place, place)],
+                                     [setting + "update(scene)", "update(scene)"])
+                    for layer, _, _ in effects:
+                        played = [s.get("played_on_" + layer, "") for s in states]
+                        self.assertEqual(played[0].count(";"), int(ended), layer)
+                        self.assertEqual(played[1], played[0], layer)
 
 
 class WalkThroughScriptsTest(unittest.TestCase):
