@@ -19,9 +19,9 @@ from look_pictures import (
     _chart_on, _comet, _dark_loft, _fitted, _full_pond, _lit_loft, _low_pond, _night_flower, _oiled, _open_door,
     _open_mailbox, _path_open, _seal_open, _seal_tokens, _sown, _watered)
 from solved_pictures import (
-    _awake_totem, _balanced, _beetle_going, _chalked_star, _coloured_chart, _drawn_out_drawer, _filled_basket,
-    _laid_mosaic, _lit_crystal, _mended_chart, _open_cabinet, _raised_gate, _running_tap, _settled_stones,
-    _taut_cables, _tipped, _tokens_home)
+    CABINET_LOCK_ROWS, _awake_totem, _balanced, _beetle_going, _chalked_star, _coloured_chart, _drawn_out_drawer,
+    _filled_basket, _laid_mosaic, _lit_crystal, _mended_chart, _open_cabinet, _raised_gate, _running_tap,
+    _settled_stones, _taut_cables, _tipped, _tokens_home, _unlocked_cabinet)
 from scenes.writer import node, numbers
 
 
@@ -79,6 +79,10 @@ ENDING_SECONDS = 3.0
 # Set as the porch hands the letter to the bar.
 LETTER_TAKEN = "_collected-jx_porch-letter"
 
+# Set as each of the tool cabinet's lock parts is fitted.
+LOCK_A_FITTED = "used_lock_part_inv_in_cargo_hold_sub_weapon_cabinet"
+LOCK_B_FITTED = "used_lock_part_2_inv_in_cargo_hold_sub_weapon_cabinet"
+
 LOOKS = {
     # The door swings open, and the lock's plate that was on its leaf goes
     # with it.
@@ -101,6 +105,11 @@ LOOKS = {
                            # The chips home, the cabinet stands open, its
                            # padlocks open and hung on its doors; the chalk
                            # star drawn, it shows in the chalks' colours.
+                           # Each lock part fitted, its padlock hangs open
+                           # on the shut cabinet.
+                           Look((LOCK_A_FITTED,), "open_cabinet", "open_cabinet_lock_a"),
+                           Look((LOCK_B_FITTED,), "open_cabinet", "open_cabinet_lock_b"),
+                           Look((LOCK_A_FITTED, LOCK_B_FITTED), "open_cabinet", "open_cabinet_unlocked"),
                            Look(("tool_cabinet_done",), "open_cabinet", "open_cabinet_open"),
                            Look(("chalk_stars_done",), "open_floor", "open_floor_drawn"),
                            # The sky chart's regions coloured, it hangs
@@ -197,6 +206,10 @@ def pictures(place_name, drawn):
     elif place_name == "jx_loft":
         out["background"] = _dark_loft(drawn["background"])
         out["background_lit"] = _lit_loft(drawn["background"])
+        high, low = CABINET_LOCK_ROWS
+        out["open_cabinet_lock_a"] = _unlocked_cabinet(drawn["open_cabinet"], (high,))
+        out["open_cabinet_lock_b"] = _unlocked_cabinet(drawn["open_cabinet"], (low,))
+        out["open_cabinet_unlocked"] = _unlocked_cabinet(drawn["open_cabinet"], (high, low))
         out["open_cabinet_open"] = _open_cabinet(drawn["open_cabinet"])
         out["open_floor_drawn"] = _chalked_star(drawn["open_floor"])
         out["open_chart_coloured"] = _coloured_chart(drawn["open_chart"])

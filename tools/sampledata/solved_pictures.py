@@ -53,6 +53,33 @@ def _open_padlock(draw, x, y, side):
     draw.ellipse((x - side * 0.1, y + side * 0.25, x + side * 0.1, y + side * 0.5), fill=(30, 24, 16, 255))
 
 
+# The rows (fractions of the cabinet's height) of its two padlocks at the
+# doors' seam, high and low, as the cabinet is drawn: the first lock part
+# opens the high one, the second the low one.
+CABINET_LOCK_ROWS = (0.44, 0.64)
+
+
+def _unlocked_cabinet(cabinet, rows):
+    """The tool cabinet still shut, with the padlocks at `rows` opened:
+    each hasp swung down off its staple and its padlock hung open by its
+    shackle beside it, so that a lock whose part is fitted no longer shows
+    shut."""
+    w, h = cabinet.size
+    picture = cabinet.copy()
+    draw = ImageDraw.Draw(picture)
+    dark, light = (58, 34, 18, 255), (146, 98, 56, 255)
+    for y in rows:
+        draw.rectangle((w * 0.42, h * (y - 0.05), w * 0.58, h * (y + 0.135)), fill=light)
+        draw.line((w * 0.5, h * (y - 0.05), w * 0.5, h * (y + 0.135)), fill=dark, width=4)
+        # The staple on the right door, the hasp hanging down from the left.
+        draw.rectangle((w * 0.515, h * y, w * 0.545, h * (y + 0.03)), fill=(150, 150, 158, 255),
+                       outline=(60, 60, 66, 255))
+        draw.rectangle((w * 0.455, h * y, w * 0.485, h * (y + 0.1)), fill=(150, 150, 158, 255),
+                       outline=(60, 60, 66, 255))
+        _open_padlock(draw, w * 0.53, h * (y + 0.06), w * 0.09)
+    return picture
+
+
 def _open_cabinet(cabinet):
     """The tool cabinet unlocked: its two doors swung wide on the dark
     inside where the chips glint on their shelves, and its two padlocks

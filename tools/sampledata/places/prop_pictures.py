@@ -37,6 +37,7 @@ LOCK_WANT_ALPHA = 0.5
 LOCKS_OPEN = {"cabinet_lock_a": "used_lock_part_inv_in_cargo_hold_sub_weapon_cabinet",
               "cabinet_lock_b": "used_lock_part_2_inv_in_cargo_hold_sub_weapon_cabinet"}
 OPEN_LOCK = "\U0001F513"
+OPEN_LOCK_ANGLE = 35.0
 # Other props of a close-up that change with the play, by its script:
 # (variable, picture) in order, a later one winning. The desk's frame holds
 # the torn chart's pieces once they are laid in it, and stands empty again
@@ -169,9 +170,12 @@ def draw_prop(name, size, fitted_part=False):
         return _drawn_prop(name, size)
     else:
         colour, amount = PROP_TINTS.get(name, (None, 0.0))
-        face = OPEN_LOCK if fitted_part and name in LOCK_WANTS else PROP_THINGS[key]
-        thing = emoji.thing(face, (min(size[0], 2 * size[1]) * 7 // 8, size[1] * 7 // 8),
-                            colour=colour, amount=amount)
+        opened = fitted_part and name in LOCK_WANTS
+        # An opened padlock hangs askew off its hasp: upright beside a shut
+        # one, it read as a second padlock still to open.
+        thing = emoji.thing(OPEN_LOCK if opened else PROP_THINGS[key],
+                            (min(size[0], 2 * size[1]) * 7 // 8, size[1] * 7 // 8),
+                            angle=OPEN_LOCK_ANGLE if opened else 0.0, colour=colour, amount=amount)
     picture = canvas(*size)
     if name not in WALL_THINGS:
         ImageDraw.Draw(picture).ellipse((size[0] // 4, size[1] - 10, size[0] * 3 // 4, size[1] - 2),

@@ -6,6 +6,7 @@ import look_pictures
 import numpy as np
 from draw import canvas, emoji, paint, things
 from PIL import Image, ImageDraw
+from solved_pictures import CABINET_LOCK_ROWS
 
 
 def _sketch(size, shapes):
@@ -260,7 +261,7 @@ def _tool_cabinet(size):
                 draw.rectangle((w * hinge, h * y, w * (hinge + 0.02), h * (y + 0.06)), fill=paint_brass(-1))
         draw.line((w * 0.5, h * 0.34, w * 0.5, h * 0.86), fill=dark, width=4)
         # A hasp and padlock at the doors' seam, high and low: two locks.
-        for y in (0.44, 0.64):
+        for y in CABINET_LOCK_ROWS:
             draw.rectangle((w * 0.44, h * y, w * 0.56, h * (y + 0.03)), fill=(150, 150, 158, 255),
                            outline=(60, 60, 66, 255))
             draw.arc((w * 0.455, h * (y - 0.04), w * 0.545, h * (y + 0.06)), 180, 360, fill=(170, 170, 178, 255),

@@ -110,6 +110,37 @@ class RoomLooksTest(unittest.TestCase):
         # The slit is no wider than the window: the dome's wall shows beside it.
         self.assertFalse(sky[top:bottom, left - 40].any() or sky[top:bottom, right + 40].any())
 
+    def test_each_lock_part_fitted_opens_its_own_padlock_on_the_loft_cabinet(self):
+        """The cabinet kept both padlocks shut after the first part was
+        fitted: each part opens one padlock of the cabinet in the room, the
+        two together both."""
+        loft = looks.of("jx_loft").looks
+        cabinet = places.prop_pictures.draw_prop("open_cabinet", (128, 128))
+        drawn = {"background": places.backgrounds.draw_background("jx_loft")}
+        for name in ("open_chart", "open_cabinet", "open_floor", "open_drawer"):
+            drawn[name] = places.prop_pictures.draw_prop(name, (128, 128))
+        pictures = looks.pictures("jx_loft", drawn)
+        shown = {}
+        for variables in ((looks.LOCK_A_FITTED,), (looks.LOCK_B_FITTED,), (looks.LOCK_A_FITTED, looks.LOCK_B_FITTED)):
+            with self.subTest(variables):
+                # The last look of the cabinet whose variables are all set wins.
+                look = [k for k in loft if k.layer == "open_cabinet" and set(k.variables) <= set(variables)][-1]
+                shown[variables] = np.asarray(pictures[look.picture]).astype(int)
+        closed = np.asarray(cabinet).astype(int)
+        a, b, both = shown.values()
+        changed = [np.abs(p - closed).sum(axis=-1) > 0 for p in (a, b)]
+        # Each changes a part of the cabinet of its own, and both change both.
+        self.assertFalse((changed[0] & changed[1]).any())
+        self.assertTrue(all(c.sum() > 100 for c in changed))
+        self.assertTrue(((np.abs(both - closed).sum(axis=-1) > 0) == (changed[0] | changed[1])).all())
+        # In the cabinet's close-up, an opened padlock upright beside the
+        # shut one read as a second padlock still to open: it hangs askew.
+        for lock in places.prop_pictures.LOCK_WANTS:
+            with self.subTest(lock):
+                shut, opened = (np.asarray(places.prop_pictures.draw_prop(lock, layout.PROP_SIZE, fitted_part=f))
+                                [:, :layout.PROP_SIZE[0] // 2, 3] > 128 for f in (False, True))
+                self.assertLess((shut & opened).sum() / (shut | opened).sum(), 0.7)
+
     def test_a_thing_done_draws_no_halo_or_gleam_that_reads_as_a_glint(self):
         """The totem and the stepping stones glowed once solved, and the
         oiled winch gleamed: players took them for glints, work still to do
