@@ -3,9 +3,6 @@ puzzle is open: one table, by the puzzle's name, each rule naming only what
 its close-up draws (the pieces, buttons, marks and counters the player
 sees) and what the puzzle's game does with a click on them."""
 
-# The counterweights and the pebble baskets are one game.
-SPIDER_BASKETS = ("Click the middle to turn the spider, a basket to turn it a slot, a claw to take the front rock "
-                  "or lay its own. Fill every basket with the five rocks of its rim's colour.")
 
 RULES = {
     # The porch.
@@ -39,7 +36,10 @@ RULES = {
     "lens_path": ("Click a lens to turn it a sixth. Lead the gold light from the sun clockwise round the outer "
                   "lenses, into the centre, down through the bottom lens and out at the ring: light every lens's "
                   "lamp."),
-    "counterweights": SPIDER_BASKETS,
+    # The counterweights and the pebble baskets are one game, each told in
+    # the words of what its own board draws.
+    "counterweights": ("Click the iron spider to turn it, a ring to turn its weights a slot, the tongs to take the "
+                       "front weight or lay their own. Fill every ring with the five weights of its colour."),
     # The glasshouse.
     "beetle_maze": ("Steer the red beetle with the blue arrows or arrow keys; it runs until a wall or a side path "
                     "stops it. Walls are dark, paths pale, in shade but round it. Lead it to the green cells, "
@@ -53,7 +53,8 @@ RULES = {
                    "clicking, and click it. A click on a pipe's end takes it away; a pipe drawn over wipes it out."),
     "sluice_door": ("Click a chip, then another, to swap them. Lay the chips in order, 1 at the top left to 16 at "
                     "the bottom right, row by row."),
-    "pebble_baskets": SPIDER_BASKETS,
+    "pebble_baskets": ("Click the crane's hub to swing it, a basket to turn it a slot, a pole's net to take the "
+                       "front pebble or lay its own. Fill every basket with the five pebbles of its band's colour."),
     "stone_totems": ("Click a totem, then an empty place one path away; a click off the places lets it go. Red "
                      "to the top row, blue to the bottom; one that stops beside the other colour is driven back."),
 }
