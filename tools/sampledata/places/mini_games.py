@@ -14,7 +14,7 @@ from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsb
 
 
 # The layers a puzzle type draws over its host, by type.
-PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, bonfire.TYPE: bonfire.layers,
+PUZZLE_LAYERS = {militarybasedoor.TYPE: militarybasedoor.layers, bonfire.TYPE: bonfire.layers,
                  circuitminigame.TYPE: circuitminigame.layers, colormap.TYPE: colormap.layers,
                  elementsbarrier.TYPE: elementsbarrier.layers, colonyofants.TYPE: colonyofants.layers,
                  "qk_puzzle_map": galley.layers, "disjoint_path_the_way": portalemitter.layers,
@@ -30,11 +30,12 @@ PUZZLE_RESOURCES = {circuitminigame.TYPE: (circuitminigame.GROUP, circuitminigam
 # Animations a puzzle's close-up plays from its script, and that script's
 # own part, by type.
 PUZZLE_ANIMATIONS = {elementsbarrier.TYPE: elementsbarrier.animations, moon_dial.TYPE: moon_dial.animations,
-                     circuitminigame.TYPE: circuitminigame.animations}
+                     circuitminigame.TYPE: circuitminigame.animations,
+                     militarybasedoor.TYPE: militarybasedoor.animations}
 PUZZLE_SCRIPTS = {elementsbarrier.TYPE: elementsbarrier.host_script, "puzzle": puzzleminigame.script,
-                  circuitminigame.TYPE: circuitminigame.host_script}
+                  circuitminigame.TYPE: circuitminigame.host_script, militarybasedoor.TYPE: militarybasedoor.host_script}
 # The types whose script above has a "puzzle_update" for the close-up's update.
-PUZZLE_UPDATES = {elementsbarrier.TYPE, circuitminigame.TYPE}
+PUZZLE_UPDATES = {elementsbarrier.TYPE, circuitminigame.TYPE, militarybasedoor.TYPE}
 # A puzzle folder's own resource files and pictures, replacing its empty list.
 PUZZLE_FOLDER_FILES = {colonyofants.TYPE: colonyofants.resources}
 # The files a puzzle type keeps in its own folder, and their texture entries.

@@ -2,12 +2,16 @@
 layer, each with a ring shown while it is selected, the places the chips
 are laid on, and the glow under the hovered chip. The scene lays each chip
 where the game starts it, so the panel is shuffled from the first look,
-before the game (waiting for the wheel) takes it over."""
+before the game (waiting for the wheel) takes it over. Once the door is
+done, the panel in order fades in over it all: the game leaves its glow
+round the chip last under the pointer, which would read as a chip still
+picked."""
 
 import shared_tables
 from draw import canvas, label
 from PIL import ImageDraw
 
+TYPE = "qk_military_base"
 CHIPS = 16
 # Power-of-two pictures filling the 256 x 256 host; the shapes are inset so
 # the glow shows round a chip and the places stay apart.
@@ -61,4 +65,35 @@ def layers(host_at):
     for n in range(1, CHIPS + 1):
         out.append(("_%d_induced" % n, place_at(host_at, START_PLACES[n - 1]), CHIP_SIZE, draw_ring(CHIP_SIZE, (90, 200, 255), 3, 7),
                     {"alpha": "0"}))
+    out.append((SOLVED_LAYER, place_at(host_at, 12), (4 * STEP, 4 * STEP), draw_solved(), {"alpha": "0"}))
     return out
+
+
+SOLVED_LAYER = "door_in_order"
+SHOW_SOLVED = "door_in_order_shown"
+
+
+def draw_solved():
+    """The panel with every chip on its own place, nothing picked."""
+    picture = canvas(4 * STEP, 4 * STEP)
+    for place in range(CHIPS):
+        at = (STEP * (place % 4), STEP * (place // 4))
+        picture.alpha_composite(draw_place(), at)
+        picture.alpha_composite(draw_chip(place + 1), at)
+    return picture
+
+
+def animations():
+    return [(SHOW_SOLVED, "fade", {"time": "0.3", "alpha": "0 1"})]
+
+
+def host_script(close_up):
+    """Shows the panel in order once the door is done (its close-up's
+    script sets "<puzzle>_done"), and again each time the close-up is
+    opened after."""
+    return ("\nfunction puzzle_update(scene)\n"
+            "    if not door_in_order and scene:get_var(\"%s\") == \"1\" then\n"
+            "        door_in_order = true\n"
+            "        scene:play_animation_on_layer(\"%s\", \"%s\")\n"
+            "    end\n"
+            "end\n" % (close_up.mini_game.name + "_done", SHOW_SOLVED, SOLVED_LAYER))

@@ -169,6 +169,21 @@ class DoneThingsStayQuietTest(unittest.TestCase):
                 self.assertEqual(states[1]["_open_subscreen"], "")
                 self.assertEqual(states[1]["_show_comment"], comment)
 
+    def test_the_sluice_door_done_shows_its_chips_in_order_over_its_last_pick(self):
+        # The game left its glow round the chip last under the pointer,
+        # which read as a chip still picked.
+        from puzzles import militarybasedoor
+        states = run_lua([places.names.LEVEL_SCRIPT, script("qk_pond", "qk_pond_sub_sluice")],
+                         ["update(scene)", "scene:set_var('sluice_door_done', '1') update(scene)", "update(scene)"])
+        played = [s.get("played_on_" + militarybasedoor.SOLVED_LAYER, "") for s in states]
+        self.assertEqual(played, ["", militarybasedoor.SHOW_SOLVED + ";", militarybasedoor.SHOW_SOLVED + ";"])
+        host = (0, 0)
+        drawn = militarybasedoor.layers(host)
+        name, (x, y), (w, h), _, attributes = drawn[-1]
+        self.assertEqual((name, attributes.get("alpha")), (militarybasedoor.SOLVED_LAYER, "0"))
+        for other, (ox, oy), (ow, oh), _, _ in drawn[:-1]:
+            self.assertTrue(x <= ox and y <= oy and ox + ow <= x + w and oy + oh <= y + h, other)
+
     def test_the_beds_glint_waits_for_the_pond(self):
         # The bed sparkled while the pond was low, before the totems were
         # changed round; a scene loaded anew switches it off again.
