@@ -191,12 +191,17 @@ def draw_line(colour, bright):
 
 
 def draw_tool(kind):
+    """The chalk in hand, its light and the rag. The game tints the chalk and
+    its light with the chosen chalk's colour: both are white, so the tint
+    shows whole, and the chalk is a thick stick so its colour reads at a
+    glance as the one in hand."""
     picture = canvas(64, 64)
     draw = ImageDraw.Draw(picture)
     if kind == "chalk":
-        draw.polygon(((4, 60), (12, 60), (60, 12), (52, 4)), fill=(250, 250, 250, 255), outline=(60, 60, 60, 255))
+        draw.polygon(((2, 54), (10, 62), (62, 10), (54, 2)), fill=(255, 255, 255, 255), outline=(40, 40, 40, 255))
+        draw.line((8, 52, 52, 8), fill=(255, 255, 255, 255), width=3)
     elif kind == "chalk_light":
-        draw.ellipse((0, 40, 24, 64), fill=(255, 255, 255, 110))
+        draw.ellipse((0, 34, 30, 64), fill=(255, 255, 255, 200))
     else:
         draw.rounded_rectangle((6, 18, 58, 50), radius=8, fill=(200, 190, 170, 255), outline=(80, 70, 60, 255))
     return picture
