@@ -489,8 +489,12 @@ HIDDEN_OBJECTS = {
 }
 # Titles of the objects' groups in the list: "_1" when one object is left,
 # "_N" for N left; a group of one needs "_1" only.
-# Found, a group's title is crossed out under the name it was listed by.
-GROUP_TITLES = {"buttons": {"_3": "Three buttons", "_2": "Two buttons", "_1": "A button", "_0": "Three buttons"}}
+# A count that says it is what is left, so that a found one reads as
+# progress, not as another thing to find; in figures, so that it stays as
+# short as the name it was listed by and no title of the list shrinks for
+# it. Found, a group's title is crossed out under that name.
+GROUP_TITLES = {"buttons": {"_3": "Three buttons", "_2": "2 buttons left", "_1": "1 button left",
+                            "_0": "Three buttons"}}
 # The names the map shows.
 LOCATION_TITLES = {"jx_porch": "The Porch", "jx_parlour": "The Parlour", "jx_loft": "The Loft",
                    "jx_dome": "The Dome", "qk_glasshouse": "The Glasshouse", "qk_pond": "The Pond"}

@@ -121,9 +121,9 @@ TEST_F(SampleHiddenObjects, GroupsStandOnMaskedPackLayersWithTheirTitles) {
         if (QuestEngine::Group* buttons = groups.FindGroupOfItem("button_1")) {
             EXPECT_EQ(buttons->GetCounterText(), L"Three buttons");
             groups.FindItem("button_2")->found = true;
-            EXPECT_EQ(buttons->GetCounterText(), L"Two buttons");
+            EXPECT_EQ(buttons->GetCounterText(), L"2 buttons left");
             groups.FindItem("button_1")->found = true;
-            EXPECT_EQ(buttons->GetCounterText(), L"A button");
+            EXPECT_EQ(buttons->GetCounterText(), L"1 button left");
             groups.FindItem("button_3")->found = true;
             EXPECT_EQ(buttons->GetCounterText(), L"Three buttons");
         }
