@@ -128,8 +128,10 @@ void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
         SelectChip();
         break;
     case Selected:
+        // A click on the way back leaves the map: it sends no chip off as
+        // the close-up shuts over it.
         if (frame.leftPressed && selected >= 0 && route.empty() &&
-            !hostScene->IsMouseClickedOnLayer(kReset) && !SelectChip())
+            !hostScene->IsMouseClickedOnLayer(kReset) && !OverWayBack() && !SelectChip())
             ChooseDestination();
         break;
     default:
@@ -164,8 +166,12 @@ void Gameplay::UpdateCursor() {
         cursorName = "finger";
     else
         cursorName = "default";
-    Kestrix::GUIWindow* back = goBack->GetHoverWindow();
-    if (back && back->hover) cursorName = "arrow_back";
+    if (OverWayBack()) cursorName = "arrow_back";
+}
+
+bool Gameplay::OverWayBack() const {
+    const Kestrix::GUIWindow* back = goBack->GetHoverWindow();
+    return back && back->hover;
 }
 
 bool Gameplay::SelectChip() {

@@ -66,6 +66,7 @@ private:
     void CreateChip(int32_t k, Kestrix::GUIWindow* chipPlace);
     void UpdateFades(float dt);
     void UpdateCursor();
+    bool OverWayBack() const;
     bool SelectChip();
     void ChooseDestination();
     void MoveStep(float dt);

@@ -393,6 +393,19 @@ TEST_F(GalleyTest, AClickDuringAMoveIsNotTaken) {
     }
 }
 
+// The way back lies under the close-up's close button: a click there shuts
+// the close-up and must not also send the selected chip off.
+TEST_F(GalleyTest, AClickOnTheWayBackSendsNoChip) {
+    auto game = Game();
+    ClickAt(*game, ChipAt(*game, Hut));
+    ASSERT_EQ(game->GetMode(), Gameplay::Selected);
+    ClickAt(*game, {950.0f, 720.0f});
+    for (int frame = 0; frame < 3; ++frame) Frame(*game);
+    EXPECT_EQ(game->GetMode(), Gameplay::Selected);
+    EXPECT_EQ(game->GetSelected(), int(Hut));
+    ExpectOn(*game, Hut, Gameplay::kChipTable[Hut].start);
+}
+
 TEST_F(GalleyTest, TheSolverDrivesTheFiveChipsHomeAndTheQuestEngineHearsTheWin) {
     MiniGameTests::ManagedGame<Gameplay> managed(world, "island_tokens", "map");
     managed.Step();
