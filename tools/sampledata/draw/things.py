@@ -166,27 +166,28 @@ def quill(size):
 
 
 def lock_part(size):
-    """A part of a cabinet lock, the bolt: a long steel bolt with its knob,
-    slid through a small brass keeper with two screws and a keyhole, the
-    whole lying aslant as a loose thing does."""
+    """A part of a cabinet lock, the bolt: a barrel bolt lying flat, its
+    square bolt run through two brass straps on a steel back plate with four
+    screws, and the bent handle it is slid by standing up off it."""
     steel, steel_dark, steel_light = (150, 170, 196), (40, 48, 62), (214, 226, 240)
 
     def paint(draw, p, u):
-        # The bolt, from its rounded tail at the lower left to its square end.
-        draw.line(p(0.14, 0.8) + p(0.86, 0.24), fill=steel_dark + (255,), width=int(15 * u))
-        draw.line(p(0.14, 0.8) + p(0.86, 0.24), fill=steel + (255,), width=int(10 * u))
-        draw.line(p(0.16, 0.76) + p(0.84, 0.22), fill=steel_light + (255,), width=int(3 * u))
-        draw.ellipse(_box(p, 0.06, 0.7, 0.24, 0.9), fill=steel + (255,), outline=steel_dark + (255,), width=int(3 * u))
-        # The knob it is slid by, standing off the bolt.
-        draw.line(p(0.32, 0.66) + p(0.22, 0.5), fill=steel_dark + (255,), width=int(6 * u))
-        draw.ellipse(_box(p, 0.14, 0.38, 0.3, 0.54), fill=steel_light + (255,), outline=steel_dark + (255,),
+        # The back plate, screwed at its corners.
+        draw.rectangle(_box(p, 0.08, 0.36, 0.72, 0.78), fill=steel + (255,), outline=steel_dark + (255,),
+                       width=int(3 * u))
+        for x, y in ((0.14, 0.44), (0.14, 0.7), (0.66, 0.44), (0.66, 0.7)):
+            draw.ellipse(_box(p, x - 0.03, y - 0.03, x + 0.03, y + 0.03), fill=steel_dark + (255,))
+        # The bolt, a square bar running out beyond the plate on the right.
+        draw.rectangle(_box(p, 0.2, 0.5, 0.94, 0.64), fill=steel_light + (255,), outline=steel_dark + (255,),
+                       width=int(3 * u))
+        # The handle: bent up off the bolt, ending in a round grip.
+        draw.rectangle(_box(p, 0.4, 0.2, 0.48, 0.56), fill=steel_dark + (255,))
+        draw.ellipse(_box(p, 0.34, 0.1, 0.54, 0.3), fill=steel_light + (255,), outline=steel_dark + (255,),
                      width=int(3 * u))
-        # The keeper plate across the bolt's middle.
-        draw.polygon([p(0.44, 0.3), p(0.7, 0.5), p(0.56, 0.68), p(0.3, 0.48)], fill=BRASS + (255,),
-                     outline=BRASS_DARK + (255,), width=int(3 * u))
-        for x, y in ((0.44, 0.36), (0.44, 0.6)):
-            draw.ellipse(_box(p, x - 0.03, y - 0.03, x + 0.03, y + 0.03), fill=BRASS_DARK + (255,))
-        draw.ellipse(_box(p, 0.54, 0.44, 0.6, 0.5), fill=INK + (255,))
+        # The two straps the bolt slides in.
+        for x in (0.24, 0.56):
+            draw.rectangle(_box(p, x, 0.46, x + 0.1, 0.68), fill=BRASS + (255,), outline=BRASS_DARK + (255,),
+                           width=int(3 * u))
     return _sketch(size, paint)
 
 
