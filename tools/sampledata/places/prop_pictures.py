@@ -222,6 +222,11 @@ def draw_latch(lit, notches, sprung=False):
     picture = ROOM_THINGS[game.LATCH_LAYER](PROP_SIZE, sprung) if sprung else draw_prop(game.LATCH_LAYER, PROP_SIZE)
     draw = ImageDraw.Draw(picture)
     w, h = PROP_SIZE
+    # The notches are cut in a steel plate of the latch's own, so they read
+    # as part of the lock rather than dots on the box's door.
+    half = (notches - 1) * 7 + 10
+    draw.rounded_rectangle((w // 2 - half, h - 16, w // 2 + half, h - 1), 4, fill=(120, 124, 132, 255),
+                           outline=(50, 52, 58, 255), width=2)
     for k in range(notches):
         x = w // 2 + (k - (notches - 1) / 2) * 14
         fill = (250, 210, 80, 255) if k < lit else (70, 60, 50, 255)
