@@ -13,7 +13,7 @@ from layout import BACKGROUND_SIZE
 from PIL import Image, ImageDraw
 from places.frames import MATTED, SPREAD_BOARDS, board_box, frame_box, frame_layer, hud_button_box, puzzle_host
 from places.prop_pictures import PROP_THINGS, draw_latch
-from places.props import FRONT_DOOR_LEAF
+from places.props import DOOR_JAMB, FRONT_DOOR_LEAF
 from places.room_things import ROOM_THINGS
 from puzzles import colonyofants, puzzleminigame, subdrawer, treetrunk
 
@@ -59,6 +59,11 @@ def _draw_front_door(panel, seed):
     # The dial's board covers the leaf from its top edge down.
     left, top, right, bottom = FRONT_DOOR_LEAF
     leaf = (left, top, w - right, h - bottom)
+    # The door frame round the leaf, so its hinge joins the leaf to the
+    # jamb inside the picture rather than to the close-up's edge.
+    jamb = (leaf[0] - DOOR_JAMB, leaf[1] - DOOR_JAMB, leaf[2] + DOOR_JAMB, leaf[3])
+    panel.alpha_composite(paint.board((jamb[2] - jamb[0], jamb[3] - jamb[1]), seed + 7, (40, 24, 12)), jamb[:2])
+    ImageDraw.Draw(panel).rectangle(jamb, outline=(34, 20, 10, 255), width=3)
     panel.alpha_composite(paint.board((leaf[2] - leaf[0], leaf[3] - leaf[1]), seed, (92, 56, 30)), leaf[:2])
     draw = ImageDraw.Draw(panel)
     half = (leaf[2] - leaf[0] - 120) // 2

@@ -207,6 +207,9 @@ DESK_DRAWERS = (FRAME_AT[0], FRAME_AT[1] + 14, FRAME_SIZE[0], 128)
 # The front door's leaf in its close-up's frame, as insets from the
 # frame's picture (left, top, right, bottom; picture rows run down).
 FRONT_DOOR_LEAF = (40, 92, 64, 24)
+# The width of the door frame drawn round the leaf, which the hinge's outer
+# leaf is screwed to.
+DOOR_JAMB = 30
 HINGE_SIZE = (64, 64)
 # How far below the leaf's top edge the hinge's middle stands.
 HINGE_DROP = 64
