@@ -54,6 +54,10 @@ const Preset kPresets[] = {
      0.3f, {1.0f, 0.8f, 0.3f}, {0.9f, 0.2f, 0.05f}, 0.8f, true, {"smoke", "sparks"}},
     {"embers", 12, 0.5f, 4, 1, 14.0f, 2.2f, 0.3f, 22.0f, 0.5f, -90.0f, 70.0f, 5.0f, 0.4f, 0.0f, 0.0f, -4.0f,
      0.4f, {1.0f, 0.7f, 0.3f}, {0.8f, 0.15f, 0.05f}, 0.9f, true, {}, "embers_dot.tga"},
+    // Pale drops thrown up off falling water that fall back at once: a low
+    // spray, not a plume.
+    {"spray", 12, 0.3f, 4, 5, 24.0f, 0.7f, 0.3f, 70.0f, 0.4f, -90.0f, 140.0f, 6.0f, 0.4f, 0.0f, 0.0f, 180.0f,
+     1.4f, {0.88f, 0.95f, 1.0f}, {0.62f, 0.78f, 0.95f}, 0.75f, false, {}},
     // Slow glints every way that keep close to where they are born: at most
     // 30 a second for at most 1.04 s.
     {"twinkle", 12, 0.5f, 4, 1, 10.0f, 0.8f, 0.3f, 20.0f, 0.5f, 0.0f, 360.0f, 6.0f, 0.3f, 0.0f, 90.0f, 0.0f,

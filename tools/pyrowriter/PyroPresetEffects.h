@@ -1,6 +1,6 @@
 #pragma once
-// The effects the writer knows: sparks, smoke, dust, embers and twinkle (the
-// sample data ships these), each one emitter named after the effect with one layer
+// The effects the writer knows: sparks, smoke, dust, embers, spray and twinkle
+// (the sample data ships all but smoke), each one emitter named after the effect with one layer
 // drawing one soft picture, and campfire, whose flames carry smoke and
 // sparks as child emitters. The embers' picture lies beside the effect file,
 // not in it.

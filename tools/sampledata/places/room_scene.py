@@ -64,20 +64,21 @@ MORPHING_OBJECTS = {"jx_parlour": {"candle": "candle_sway"}, "qk_glasshouse": {"
 
 
 # Particle effects playing over a place's things, by the thing they rise
-# from: the lamp's embers on the porch, dust in the light from the dome's
-# hatch in the loft, mist off the sluice by the pond.
-PLACE_EFFECTS = {"jx_porch": [("lamp_embers", "embers.pyro", "open_lamp")],
-                 "jx_loft": [("hatch_dust", "dust.pyro", "ladder_up")],
-                 "qk_pond": [("sluice_mist", "smoke.pyro", "open_sluice")]}
+# from and how far up it (a fraction of its height): the lamp's embers and
+# the dust in the light from the dome's hatch near the top of theirs, the
+# spray where the water spills under the sluice's closed gate at its foot.
+PLACE_EFFECTS = {"jx_porch": [("lamp_embers", "embers.pyro", "open_lamp", 0.75)],
+                 "jx_loft": [("hatch_dust", "dust.pyro", "ladder_up", 0.75)],
+                 "qk_pond": [("sluice_mist", "spray.pyro", "open_sluice", 0.2)]}
 
 
 def effect_layers(place, props):
-    """Each effect at the top middle of the thing it belongs to."""
+    """Each effect in the middle of the thing it belongs to, at its height."""
     by_name = {p.name: p for p in props}
     out = []
-    for name, effect_file, thing in PLACE_EFFECTS.get(place.name, ()):
+    for name, effect_file, thing, up in PLACE_EFFECTS.get(place.name, ()):
         prop = by_name[thing]
-        at = (prop.position[0] + prop.size[0] // 2, prop.position[1] + prop.size[1] * 3 // 4)
+        at = (prop.position[0] + prop.size[0] // 2, prop.position[1] + round(prop.size[1] * up))
         out.append(node(name, {"effect": "pyro", "effect_file": effect_file, "position": numbers(*at)}))
     return out
 

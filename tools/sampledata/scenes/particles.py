@@ -8,7 +8,7 @@ import tempfile
 
 import paths
 
-EFFECTS = ["sparks", "smoke", "dust", "embers", "twinkle"]
+EFFECTS = ["sparks", "dust", "embers", "spray", "twinkle"]
 
 
 def build_particles(writer):
