@@ -295,12 +295,20 @@ def board(size, seed, colour=(70, 52, 36)):
 
 
 def night_board(size, seed):
-    """A board of night sky: where the moon dial's moon travels."""
+    """A board of night sky: where the moon dial's moon travels. Its edge
+    is open (the moon slides off it), so no line is drawn round it that
+    would read as one more wall: the sky darkens over its outer rows."""
     pixels = np.zeros((size[1], size[0], 3))
     sky(pixels, (0, 0, size[0], size[1]), seed, moon=False)
-    picture = _image(pixels).convert("RGBA")
-    ImageDraw.Draw(picture).rectangle((0, 0, size[0] - 1, size[1] - 1), outline=BRASS + (255,), width=4)
-    return picture
+    xs = np.minimum(np.arange(size[0]), np.arange(size[0])[::-1])
+    ys = np.minimum(np.arange(size[1]), np.arange(size[1])[::-1])
+    inside = np.minimum.outer(ys, xs)
+    pixels *= np.clip(0.35 + 0.65 * inside / NIGHT_BOARD_FADE, 0, 1)[:, :, None]
+    return _image(pixels).convert("RGBA")
+
+
+# How many rows at the night board's edge thin out.
+NIGHT_BOARD_FADE = 14
 
 
 def to_picture(pixels):
