@@ -9,10 +9,10 @@ import math
 
 import paths
 import shared_tables
-from draw import canvas, label
+from draw import LABEL_FACE, canvas, label
 from formats import gtp, srf
 from layout import CLOSE_SIZE
-from PIL import ImageDraw
+from PIL import ImageDraw, ImageFont
 from puzzles import art
 from puzzles.art import picture_files
 from scenes.writer import node, xml_bytes
@@ -126,11 +126,55 @@ def map_picture():
     for point in range(POINTS):
         x, y = pixel(point)
         draw.ellipse((x - 5, y - 5, x + 5, y + 5), fill=(90, 70, 50, 255))
+    segments = [(pixel(a), pixel(b)) for a, b in lines]
     for name, _, goal, colour in CHIPS:
         x, y = pixel(goal)
         draw.ellipse((x - 26, y - 26, x + 26, y + 26), outline=colour + (255,), width=3)
-        label(picture, name.capitalize(), (x, y - 40), 14, colour + (255,))
+        label(picture, name.capitalize(), goal_label_at(goal, segments, pixel), GOAL_LABEL_SIZE, colour + (255,))
     return picture
+
+
+GOAL_LABEL_SIZE = 14
+# How far a goal's name keeps from the paths and the frame's edge.
+LABEL_CLEARANCE = 8
+
+
+def label_box(text, centre):
+    """(left, top, right, bottom) of a goal's name centred on a point of the
+    map's picture."""
+    left, top, right, bottom = ImageFont.truetype(LABEL_FACE, GOAL_LABEL_SIZE).getbbox(text, anchor="mm")
+    return (centre[0] + left, centre[1] + top, centre[0] + right, centre[1] + bottom)
+
+
+def _near_segment(box, segment, reach):
+    """Whether a line of the map comes within `reach` of the box."""
+    (ax, ay), (bx, by) = segment
+    for k in range(41):
+        t = k / 40
+        px, py = ax + (bx - ax) * t, ay + (by - ay) * t
+        if box[0] - reach <= px <= box[2] + reach and box[1] - reach <= py <= box[3] + reach:
+            return True
+    return False
+
+
+def goal_label_at(goal, segments, pixel):
+    """Where a goal's name stands: above its ring, or else below, left or
+    right of it, the first of these clear of every path and inside the
+    frame, clear of the reset button too."""
+    name = next(n for n, _, g, _ in CHIPS if g == goal).capitalize()
+    x, y = pixel(goal)
+    frame = (FRAME_AT[0] - MAP_AT[0] + 16, MAP_SIZE[1] - (FRAME_AT[1] + FRAME_SIZE[1] - MAP_AT[1]) + 16,
+             FRAME_AT[0] + FRAME_SIZE[0] - MAP_AT[0] - 16, MAP_SIZE[1] - (FRAME_AT[1] - MAP_AT[1]) - 16)
+    reset = (RESET_AT[0] - MAP_AT[0], MAP_SIZE[1] - (RESET_AT[1] + BUTTON_SIZE[1] - MAP_AT[1]),
+             RESET_AT[0] + BUTTON_SIZE[0] - MAP_AT[0], MAP_SIZE[1] - (RESET_AT[1] - MAP_AT[1]))
+    width = label_box(name, (0, 0))[2] * 2
+    for centre in ((x, y - 40), (x, y + 40), (x - 34 - width / 2, y), (x + 34 + width / 2, y)):
+        box = label_box(name, centre)
+        inside = frame[0] <= box[0] and box[2] <= frame[2] and frame[1] <= box[1] and box[3] <= frame[3]
+        clear_of_reset = box[2] < reset[0] or box[0] > reset[2] or box[3] < reset[1] or box[1] > reset[3]
+        if inside and clear_of_reset and not any(_near_segment(box, s, LABEL_CLEARANCE) for s in segments):
+            return centre
+    raise ValueError("no clear place for the name of the goal at point %d" % goal)
 
 
 def _pack(layers, texture):
