@@ -106,6 +106,43 @@ def draw_panel(size, fill, outline, text=None, text_size=24):
     return picture
 
 
+# The grounds drawn on the travel map (picture rows run down): the house and
+# its dome on the main chapter's, the pond on the bonus chapter's; the trees
+# (MAP_TREE square) stand in the grounds, never on these, on a path, a
+# place's picture, the compass rose or the title's band.
+MAP_HOUSE = (70, 150, 950, 690)
+MAP_DOME = (690, 60, 990, 330)
+MAP_POND = (520, 470, 940, 700)
+MAP_COMPASS = (SCREEN[0] - 140, SCREEN[1] - 140, SCREEN[0] - 44, SCREEN[1] - 44)
+MAP_TREE = 40
+MAP_TREES = 14
+
+
+def _overlaps(a, b, margin=6):
+    return a[0] < b[2] + margin and b[0] < a[2] + margin and a[1] < b[3] + margin and b[1] < a[3] + margin
+
+
+def tree_spots(chapter, centres, rng):
+    """Up to MAP_TREES places (top left corners) for the map's trees."""
+    keep_out = [MAP_COMPASS] + ([MAP_HOUSE, MAP_DOME] if chapter == "jx" else [MAP_POND])
+    keep_out += [(cx - 150, cy - 90, cx + 150, cy + 90) for cx, cy in centres]
+    # The dotted ways between the places.
+    for a, b in zip(centres, centres[1:]):
+        for k in range(11):
+            x, y = a[0] + (b[0] - a[0]) * k / 10, a[1] + (b[1] - a[1]) * k / 10
+            keep_out.append((x - 10, y - 10, x + 10, y + 10))
+    spots = []
+    for _ in range(200):
+        x, y = int(rng.integers(44, SCREEN[0] - 44 - MAP_TREE)), int(rng.integers(100, SCREEN[1] - 44 - MAP_TREE))
+        box = (x, y, x + MAP_TREE, y + MAP_TREE)
+        if any(_overlaps(box, other) for other in keep_out + spots):
+            continue
+        spots.append(box)
+        if len(spots) == MAP_TREES:
+            break
+    return [box[:2] for box in spots]
+
+
 def draw_map_background(chapter):
     """Parchment with the house and its grounds: the ways between the
     places as dotted paths, trees, the pond and a compass rose; the places'
@@ -129,18 +166,13 @@ def draw_map_background(chapter):
             draw.ellipse((x - 3, y - 3, x + 3, y + 3), fill=ink)
     if chapter == "jx":
         # The house's outline round its rooms, and the dome over the loft.
-        draw.rectangle((70, 150, 950, 690), outline=ink, width=6)
-        draw.pieslice((690, 60, 990, 330), 180, 360, outline=ink, width=6)
+        draw.rectangle(MAP_HOUSE, outline=ink, width=6)
+        draw.pieslice(MAP_DOME, 180, 360, outline=ink, width=6)
     else:
-        draw.ellipse((520, 470, 940, 700), fill=(120, 150, 170, 255), outline=ink, width=4)
+        draw.ellipse(MAP_POND, fill=(120, 150, 170, 255), outline=ink, width=4)
     rng = np.random.default_rng(72 if chapter == "jx" else 73)
-    for _ in range(14):
-        x, y = int(rng.integers(50, SCREEN[0] - 90)), int(rng.integers(50, SCREEN[1] - 90))
-        if any(abs(x + 20 - cx) < 170 and abs(y + 20 - cy) < 110 for cx, cy in centres):
-            continue
-        if y < 100:  # the map's title stands in the top band
-            continue
-        tree = emoji.thing("\U0001F333", (40, 40), colour=(150, 120, 70), amount=0.4)
+    for (x, y) in tree_spots(chapter, centres, rng):
+        tree = emoji.thing("\U0001F333", (MAP_TREE, MAP_TREE), colour=(150, 120, 70), amount=0.4)
         sheet.alpha_composite(tree, (x, y))
     sheet.alpha_composite(emoji.thing("\U0001F9ED", (96, 96), colour=(150, 110, 60), amount=0.3),
                           (SCREEN[0] - 140, SCREEN[1] - 140))
