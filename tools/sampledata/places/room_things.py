@@ -327,13 +327,14 @@ def _flower_bed(size):
                        width=3)
         for x in (0.04, 0.5, 0.92):
             draw.rectangle((w * x, h * 0.74, w * (x + 0.04), h * 0.92), fill=(90, 60, 32, 255))
-        # The stake at the back, a label tied to it.
-        draw.rectangle((w * 0.48, h * 0.12, w * 0.52, h * 0.56), fill=(150, 112, 70, 255), outline=(70, 48, 26, 255),
+        # The stake in the back right corner, a label tied to it: clear of
+        # the middle, where the flower opens over the bed.
+        draw.rectangle((w * 0.82, h * 0.3, w * 0.86, h * 0.62), fill=(150, 112, 70, 255), outline=(70, 48, 26, 255),
                        width=2)
-        draw.rectangle((w * 0.38, h * 0.16, w * 0.62, h * 0.28), fill=(236, 226, 196, 255), outline=(110, 96, 70, 255),
+        draw.rectangle((w * 0.74, h * 0.34, w * 0.94, h * 0.46), fill=(236, 226, 196, 255), outline=(110, 96, 70, 255),
                        width=2)
-        draw.ellipse((w * 0.44, h * 0.18, w * 0.52, h * 0.26), fill=(240, 210, 110, 255))
-        draw.ellipse((w * 0.47, h * 0.17, w * 0.55, h * 0.25), fill=(236, 226, 196, 255))
+        draw.ellipse((w * 0.79, h * 0.36, w * 0.87, h * 0.44), fill=(240, 210, 110, 255))
+        draw.ellipse((w * 0.82, h * 0.35, w * 0.9, h * 0.43), fill=(236, 226, 196, 255))
     return _sketch(size, shapes)
 
 
