@@ -159,7 +159,7 @@ def studio_card():
     d.polygon([(280, 640), (512, 560), (744, 640)], fill=house)
     for x in (340, 420, 604, 660):
         d.rectangle((x, 680, x + 28, 716), fill=(250, 210, 120, 255))
-    label(picture, "The Stargazer's House", (width // 2, 400), 80, (240, 225, 180, 255))
+    label(picture, "The Stargazer's House", (width // 2, 404), 64, (240, 225, 180, 255))
     label(picture, "a hidden-object adventure", (width // 2, 480), 30, (200, 190, 170, 255))
     return picture
 
