@@ -15,6 +15,13 @@ from places.props import place_props
 from places.search import SEARCH_AREA, SHELVES
 
 
+# The potted plants at a place's sides stand above the HUD's side panels
+# (whose tops stand at picture row 385), where the panels and the bar hide
+# nothing of them: the pots' foot on this row, at these middles.
+PLANTS_BASE = 376
+PLANTS_X = (64, 960)
+
+
 # Each place as painted: a room (wall, floor and ceiling colours, its back
 # wall, windows and furnishings) or a garden.
 def _porch():
@@ -24,8 +31,8 @@ def _porch():
     pixels = paint.porch(SCREEN, 11, (150, 128, 104), (112, 80, 54), (76, 60, 48), wall=(170, 140, 854, 480))
     paint.light(pixels, (232, 300), 260, (90, 70, 30), 1.0)
     paint.shadow(pixels, (262, 470, 410, 500), 0.5, 6)
-    paint.plant(pixels, (110, 700), 150, 13)
-    paint.plant(pixels, (920, 700), 150, 14)
+    for n, x in enumerate(PLANTS_X):
+        paint.plant(pixels, (x, PLANTS_BASE), 150, 13 + n)
     return pixels
 
 
@@ -40,8 +47,8 @@ def _parlour():
     # The curiosity cabinet the search is laid out on.
     paint.shelves(pixels, SEARCH_AREA[0], SEARCH_AREA[2], _shelf_rows(), 22, back=(64, 40, 26))
     paint.rug(pixels, (280, 600, 760, 740), 23)
-    paint.plant(pixels, (80, 700), 170, 25)
-    paint.plant(pixels, (950, 700), 170, 26)
+    for n, x in enumerate(PLANTS_X):
+        paint.plant(pixels, (x, PLANTS_BASE), 170, 25 + n)
     return pixels
 
 
@@ -75,8 +82,8 @@ def _glasshouse():
     pixels = paint.garden(SCREEN, 51, (90, 84, 70), horizon=430, glass=True, moon=(964, 64, 38))
     # Potting benches the search stands on.
     paint.shelves(pixels, SEARCH_AREA[0], SEARCH_AREA[2], _shelf_rows(), 52, wood=(128, 96, 60))
-    for n, at in enumerate(((70, 700), (960, 700))):
-        paint.plant(pixels, at, 170, 53 + n)
+    for n, x in enumerate(PLANTS_X):
+        paint.plant(pixels, (x, PLANTS_BASE), 170, 53 + n)
     return pixels
 
 
@@ -89,8 +96,8 @@ def _pond():
     ImageDraw.Draw(picture).ellipse(look_pictures.POND, fill=(24, 40, 80), outline=(90, 110, 80), width=6)
     pixels = np.asarray(picture, np.float64).copy()
     paint.light(pixels, (525, 470), 80, (40, 40, 30), 1.0)
-    paint.plant(pixels, (60, 700), 160, 62, pot=(110, 110, 110))
-    paint.plant(pixels, (960, 700), 160, 63, pot=(110, 110, 110))
+    for n, x in enumerate(PLANTS_X):
+        paint.plant(pixels, (x, PLANTS_BASE), 160, 62 + n, pot=(110, 110, 110))
     return pixels
 
 

@@ -137,9 +137,9 @@ ROOMS = {
     # sluice where the water leaves, the baskets and the flower bed on the
     # near bank.
     "qk_pond": {"path_to_glasshouse": (150, 140, 128, 128), "open_totems": (180, 300, 128, 128),
-                "open_map": (390, 352, 128, 128), "open_pipes": (590, 340, 64, 128), "open_sluice": (690, 264, 128, 128),
+                "open_map": (390, 352, 128, 128), "open_pipes": (590, 340, 64, 128), "open_sluice": (690, 276, 128, 128),
                 "open_baskets": (600, 136, 128, 128), "flower_bed": (440, 140, 128, 128),
-                "open_beetles": (770, 110, 128, 128), "open_stones": (560, 272, 128, 64), "watering_can": (300, 150, 128, 128)},
+                "open_beetles": (760, 146, 128, 128), "open_stones": (560, 272, 128, 64), "watering_can": (300, 150, 128, 128)},
 }
 # Things the others of their room stand on or hang from, drawn first.
 ROOMS_BEHIND = {"jx_dome": ("telescope",), "jx_porch": ("door_shut",), "jx_loft": ("hatch_shut", "bookcase"),

@@ -12,6 +12,34 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import validate  # noqa: E402
 
 
+class ThingInSightTest(unittest.TestCase):
+    """A thing a player clicks shows whole beside the HUD: only what takes a
+    click and is drawn counts, by its opaque pixels, not its layer's box."""
+
+    def test_things_under_the_bar_or_a_panel_are_reported(self):
+        from PIL import Image
+        import xml.etree.ElementTree as ET
+        from validation import answers, look
+
+        def layer(name, box, margin=0, enabled=None):
+            picture = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+            picture.paste((200, 0, 0, 255), (margin, margin, 64 - margin, 64 - margin))
+            element = ET.Element(name, {"enabled": enabled} if enabled else {})
+            return (name, element, box, picture)
+        cases = [
+            ("under the bar", layer("beetle", (770, 110, 834, 174)), True),
+            ("under the right panel", layer("beetle", (860, 300, 924, 364)), True),
+            ("in sight", layer("beetle", (760, 146, 824, 210)), False),
+            ("only its clear margin under the bar", layer("beetle", (760, 122, 824, 186), margin=8), False),
+            ("disabled", layer("beetle", (770, 110, 834, 174), enabled="0"), False),
+            ("takes no click", layer("pot", (770, 110, 834, 174)), False),
+        ]
+        for name, drawn, reported in cases:
+            with self.subTest(name):
+                problems = answers.thing_in_sight_problems("s", [drawn], {"beetle"}, look.PLAYABLE)
+                self.assertEqual([p.rule for p in problems], ["thing-in-sight"] if reported else [])
+
+
 class UnchangedOpenerTest(unittest.TestCase):
     """Something in the room shows a puzzle done."""
 

@@ -195,6 +195,8 @@ ROWS = {
         "s", drawn(ON_A_TABLE, ('<ring accepts_items="lens"/>', SMALL, True))),
     "opener-covers-thing": lambda: answers.opener_area_problems(
         "s", drawn(ON_A_TABLE, ('<plate/>', SMALL, True)), {}, {"plate": "sub_dial"}),
+    "thing-in-sight": lambda: answers.thing_in_sight_problems(
+        "s", drawn(('<beetle/>', (770, 110, 898, 238), True)), {"beetle"}, look.PLAYABLE),
     "zone-reach": lambda: answers.zone_reach_problems("s", drawn(
         ('<chart_table accepts_items="chart"/>', (0, 0, 100, 100), True),
         ('<telescope accepts_items="lens"/>', (110, 0, 210, 100), True)), {("chart", "telescope")}),

@@ -274,6 +274,23 @@ def opener_area_problems(scene, drawn, bodies, openers):
     return problems
 
 
+def thing_in_sight_problems(scene, drawn, clicked, playable):
+    """A place's thing that answers a click of its own shows whole where the
+    HUD leaves the place in sight (`playable`, GUI space): no part of its
+    picture lies under the inventory bar or a side panel of the HUD."""
+    problems = []
+    for path, element, box, picture in drawn:
+        if path not in clicked or picture is None or element.get("enabled") == "0":
+            continue
+        shown = _opaque_box(picture, box)
+        if shown and (shown[0] < playable[0] - 0.5 or shown[1] < playable[1] - 0.5 or
+                      shown[2] > playable[2] + 0.5 or shown[3] > playable[3] + 0.5):
+            problems.append(Problem("thing-in-sight", "%s: %s draws (%g %g %g %g), partly under the HUD's bar or "
+                                                      "panels (in sight: %g %g %g %g)"
+                                    % ((scene, path) + tuple(shown) + tuple(playable))))
+    return problems
+
+
 # How far from where an item is let go the game looks for drop zones (half
 # the side of its widest ring of probes).
 ZONE_REACH = 128
@@ -332,6 +349,8 @@ def check_answers(tree, scene_path, scene, shaders, place, search, words=frozens
         openers = {name: close_up for _, text in scene_scripts(tree, scene_path)
                    for table in OPENERS_TABLE.findall(text) for name, close_up in OPENER_ROW.findall(table)}
         tree.problems.extend(opener_area_problems(scene_path, drawn, bodies, openers))
+        from validation.look import PLAYABLE
+        tree.problems.extend(thing_in_sight_problems(scene_path, drawn, clicked | set(openers), PLAYABLE))
     # A close-up whose puzzle shows from the start has the bar slid away
     # while it is played: only its drop zones are offered items there.
     board = any(e.get("mini_game_name") and e.get("alpha") != "0" for e in section)

@@ -136,6 +136,7 @@ RULE_LIST = [
     ("item-answered", "everything that answers a click where the bar is answers an item offered to it too"),
     ("zone-covers-thing", "a drop zone on a small part of a thing leaves no rest of it that answers no item"),
     ("opener-covers-thing", "an opener on a small part of a thing leaves no rest of it that opens nothing"),
+    ("thing-in-sight", "a place's thing that answers a click shows whole, clear of the HUD's bar and side panels"),
     ("zone-reach", "an item let go on the middle of the drop zone that takes it is not answered by a neighbour's "
                    "words"),
 
