@@ -6,8 +6,10 @@
 // drawing the same quads (every shown sprite of the board and its scene) with
 // one plain texture page per texture of the engine's frame. The cursor
 // rests off the board and nothing is clicked, so every frame does the same
-// work. Both sides' frame time and main-thread processor time are printed
-// with their ratios.
+// work. Both sides present at once (the engine's device without the game's
+// wait for the display's refresh), so the engine's frame time is what the
+// board costs a frame. Both sides' frame time and main-thread processor time
+// are printed with their ratios.
 
 #include "engine/core/FrameInput.h"
 #include "engine/core/math/Random.h"
@@ -41,7 +43,7 @@ const char* const kRawName = "RawOpenGL";
 // The search's board in the whole engine over the generated data.
 class MahjongBoard {
 public:
-    MahjongBoard() : base(L"Mahjong bench", KX_SAMPLE_DATA_ROOT) {
+    MahjongBoard() : base(L"Mahjong bench", KX_SAMPLE_DATA_ROOT, TestSupport::BenchPresent::AtOnce) {
         if (!base.IsReady()) return;
         keeper = std::make_unique<GameTools::DataKeeper>();
         keeper->LoadResources("data\\mahjong\\resources.xml", true);
