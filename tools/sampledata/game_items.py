@@ -90,9 +90,9 @@ COMMENT_TEXTS = {
     "gameplay/comments/item_misuse/default/c2": "Not with that.",
     "gameplay/comments/item_misuse/oil_can/door_shut/c1": "The oil is for the door's hinge: click the door to "
                                                            "look closer at it.",
-    "gameplay/comments/item_misuse/chart_pieces/open_desk/c1": "The pieces are laid in the frame on the desk's "
+    "gameplay/comments/item_misuse/chart_pieces/open_desk/c1": "The pieces go in the frame on the desk's "
                                                               "top: click the desk to look closer.",
-    "gameplay/comments/item_misuse/chart_pieces/desk_drawers/c1": "Not in the drawers: the pieces are laid in the "
+    "gameplay/comments/item_misuse/chart_pieces/desk_drawers/c1": "Not in the drawers: the pieces go in the "
                                                                  "frame on the desk's top.",
     "gameplay/comments/item_misuse/lens/eyepiece_slot/c1": "Not this small ring: the lens fits the wide brass ring at "
                                                           "the telescope's raised end, where the light comes in.",

@@ -30,7 +30,7 @@ TEXTS = {
                                                    "until the tool cabinet is open and the star chart mended.",
     "gameplay/comments/scenes/jx_loft/books": "Old almanacs, their pages foxed with damp: nothing in them for "
                                               "tonight's sky.",
-    "gameplay/comments/scenes/jx_loft/desk_frame": "An empty frame: the torn chart's pieces are laid in here.",
+    "gameplay/comments/scenes/jx_loft/desk_frame": "An empty frame: lay the torn chart's pieces in it.",
     "gameplay/comments/scenes/jx_loft/desk_drawers": "Only dry ink and old letters in the drawers: "
                                                      "nothing here for the chart.",
     "gameplay/comments/scenes/jx_parlour/stairs_shut": "The stairs lead up to the loft: find everything on the "
