@@ -69,7 +69,7 @@ TEXTS = {
     "gameplay/comments/scenes/jx_dome/next_eyepiece": "The small ring at the telescope's low end wants its eyepiece.",
     # The lens path is played on the crystal, which its name does not say.
     "gameplay/comments/scenes/jx_dome/next_lens_path": "Lens and eyepiece are in: now line the lenses up on the "
-                                                       "lens path, the blue crystal on the small table.",
+                                                       "lens path, the blue crystal on the chart table.",
     "gameplay/comments/scenes/jx_dome/next_chart": "The chart table is bare: lay the star chart on it.",
     "gameplay/comments/scenes/qk_pond/next_island_tokens": "Next round the pond: the island map wants its tokens.",
     "gameplay/comments/scenes/qk_pond/next_irrigation": "Next round the pond: the irrigation pipes want joining.",
