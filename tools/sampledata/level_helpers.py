@@ -22,14 +22,20 @@ end
 
 -- The first step of a finale's table ({variable, comment, {waits}}) not
 -- yet done whose waits are over, or nil; given the steps just done (a set
--- of their variables), the first such step that waits for one of them.
+-- of their variables), the first such step that waits for one of them,
+-- else the first open one, so that no step done leaves the player without
+-- the next.
 function next_step(scene, steps, just_done)
+    local first = nil
     for _, step in ipairs(steps) do
-        if scene:get_var(step[1]) ~= "1" and all_set(scene, step[3]) and (not just_done or any_in(step[3], just_done)) then
-            return step
+        if scene:get_var(step[1]) ~= "1" and all_set(scene, step[3]) then
+            if not just_done or any_in(step[3], just_done) then
+                return step
+            end
+            first = first or step
         end
     end
-    return nil
+    return first
 end
 
 function any_in(names, set)

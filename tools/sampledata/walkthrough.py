@@ -244,25 +244,37 @@ LOOK_THROUGH_TELESCOPE = """\
     end
 """ % (", ".join(lua_string(p) for p in TELESCOPE_PARTS), lua_string(COMET_VIDEO))
 
+# A part of the telescope fitted: said at once, the other end still
+# wanting its part, or the step the two lead to.
+FITTED = """\
+    lenses_ready(scene)
+    step_told(scene, "dome", NEXT_STEPS)
+    local step = scene:get_var(other) == "1" and next_step(scene, NEXT_STEPS, {[done] = true})
+    scene:set_var("_show_comment", step and step[2] or line)
+"""
+
 # The steps of a chapter's finale in the order they are told, each with the
 # comment that says it and the steps it waits for: once a step is done, the
 # first step not yet done whose waits are over and that waits for the step
-# just done is said, so that a line follows what it speaks of; in a round
+# just done is said, so that a line follows what it speaks of, else the
+# first step not yet done whose waits are over; in a round
 # (ROUNDS: stations visited one after another) the first step not yet done
 # whose waits are over, whatever was just done (tell_next_step). Every part
 # the finale waits for is a step (the validator checks).
 NEXT_STEPS = {
+    # The telescope's own parts first: a click on it names what it wants
+    # itself before the dome's seal and winch.
     "jx_dome": [
+        ("lens_mounted", "jx_dome/next_lens", ()),
+        ("eyepiece_mounted", "jx_dome/next_eyepiece", ()),
+        ("lens_path_done", "jx_dome/next_lens_path", ("lens_mounted", "eyepiece_mounted")),
+        ("chart_placed", "jx_dome/next_chart", ()),
         ("tokens_inserted", "jx_dome/next_tokens", ()),
         ("seal_open", "jx_dome/next_seal", ("tokens_inserted",)),
         ("winch_oiled", "jx_dome/next_winch", ("seal_open",)),
         # Its line speaks of the winch freed.
         ("cable_knots_done", "jx_dome/next_cables", ("seal_open", "winch_oiled")),
         ("counterweights_done", "jx_dome/next_weights", ()),
-        ("lens_mounted", "jx_dome/next_lens", ()),
-        ("eyepiece_mounted", "jx_dome/next_eyepiece", ()),
-        ("lens_path_done", "jx_dome/next_lens_path", ("lens_mounted", "eyepiece_mounted")),
-        ("chart_placed", "jx_dome/next_chart", ()),
     ],
     # The sluice door's wheel comes from the beetle maze.
     "qk_pond": [
@@ -489,12 +501,7 @@ SCENES = {
         + "".join(function("ON_CLICK_" + layer, "    look_through_telescope(scene)\n") for layer in TELESCOPE_LAYERS)
         + function("look_through_telescope", LOOK_THROUGH_TELESCOPE) + LOCK_DURING_PAN
         + function("ON_USE_weather_tokens_ON_seal_socket", sets(("tokens_inserted", "1")))
-        # Oiled with its cables already untangled, the winch has no next
-        # step to tell of: it says itself that it is done.
-        + function("ON_USE_oil_can_ON_winch", sets(("winch_oiled", "1"))
-                   + "    if scene:get_var(\"cable_knots_done\") == \"1\" then\n"
-                   + "        step_told(scene, \"dome\", NEXT_STEPS)\n"
-                   + sets(("_show_comment", "jx_dome/winch_free"), indent=2) + "    end\n")
+        + function("ON_USE_oil_can_ON_winch", sets(("winch_oiled", "1")))
         # The winch answers a bare click: held by the shut seal, then stiff
         # until the oil, then free.
         + function("ON_CLICK_winch", "    if scene:get_var(\"winch_oiled\") == \"1\" then\n"
@@ -502,19 +509,19 @@ SCENES = {
                    + "    elseif scene:get_var(\"seal_open\") ~= \"1\" then\n"
                    + sets(("_show_comment", "jx_dome/winch_sealed"), indent=2) + "    else\n"
                    + sets(("_show_comment", "jx_dome/winch_stiff"), indent=2) + "    end\n")
-        # A lens fitted where the player offered it to the telescope is
-        # answered by the telescope, not by the finale's next step (which
-        # named the seal): the telescope tells the next step when clicked.
+        # A lens or an eyepiece fitted is answered where the player fitted
+        # it: its line says the telescope's other end wants the other part,
+        # or, both in, the step they lead to.
         + function("ON_USE_lens_ON_telescope_mount", sets(("lens_mounted", "1"), ANIMATED_USE_DONE)
-                   + "    lenses_ready(scene)\n    step_told(scene, \"dome\", NEXT_STEPS)\n"
-                   + sets(("_show_comment", "jx_dome/lens_fitted")))
-        + function("ON_USE_eyepiece_ON_eyepiece_slot", sets(("eyepiece_mounted", "1")) + "    lenses_ready(scene)\n"
-                   + "    step_told(scene, \"dome\", NEXT_STEPS)\n" + sets(("_show_comment", "jx_dome/eyepiece_fitted")))
+                   + "    fitted(scene, \"lens_mounted\", \"eyepiece_mounted\", \"jx_dome/lens_fitted\")\n")
+        + function("ON_USE_eyepiece_ON_eyepiece_slot", sets(("eyepiece_mounted", "1"))
+                   + "    fitted(scene, \"eyepiece_mounted\", \"lens_mounted\", \"jx_dome/eyepiece_fitted\")\n")
         + function("ON_USE_star_chart_ON_chart_table", sets(("chart_placed", "1")))
         + next_steps_table("jx_dome")
         + "\nfunction lenses_ready(scene)\n"
           "    if all_set(scene, {\"lens_mounted\", \"eyepiece_mounted\"}) then\n"
-        + sets(("tree_trunk_minigame_can_start", "1"), indent=2) + "    end\nend\n"),
+        + sets(("tree_trunk_minigame_can_start", "1"), indent=2) + "    end\nend\n"
+        + "\nfunction fitted(scene, done, other, line)\n" + FITTED + "end\n"),
     "jx_dome_sub_seal": SceneScript(solved=sets(("seal_open", "1")),
                                     functions=function("ON_CLICK_seal_socket",
                                                        waits_for("tokens_inserted", "jx_dome/tokens_missing"))),

@@ -53,9 +53,10 @@ TEXTS = {
                                                         "look through it.",
     # What the finale wants next, said after each step and by the telescope.
     "gameplay/comments/scenes/jx_dome/lens_fitted": "The lens sits in the wide ring at the telescope's raised end. "
-                                                    "Click the telescope to see what it still wants.",
+                                                    "Now the small ring at its low end wants the eyepiece.",
     "gameplay/comments/scenes/jx_dome/eyepiece_fitted": "The eyepiece sits in the small ring at the telescope's low "
-                                                        "end. Click the telescope to see what it still wants.",
+                                                        "end. Now the wide ring at its raised end wants the comet "
+                                                        "lens.",
     "gameplay/comments/scenes/jx_dome/next_tokens": "The weather seal on the wall holds the dome shut: its dish "
                                                     "wants the four weather tokens.",
     "gameplay/comments/scenes/jx_dome/next_seal": "The tokens sit in the seal's dish: now work the weather seal "

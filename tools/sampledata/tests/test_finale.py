@@ -46,40 +46,59 @@ class FinaleScriptsTest(unittest.TestCase):
                 early, ready = run_lua([places.names.LEVEL_SCRIPT, DOME], [
                     "ON_CLICK_%s(scene)" % layer, dome_ready + " ON_CLICK_%s(scene)" % layer])
                 self.assertNotIn("_full_screen_video_file_name", early)
-                # Not ready, it says the first thing it wants.
-                self.assertEqual(early["_show_comment"], "jx_dome/next_tokens")
+                # Not ready, it says the first thing it wants: its own lens.
+                self.assertEqual(early["_show_comment"], "jx_dome/next_lens")
                 self.assertEqual(ready["_full_screen_video_file_name"], walkthrough.COMET_VIDEO)
 
-    def test_the_oiled_winch_says_what_comes_next_or_that_it_is_done(self):
+    def test_the_oiled_winch_says_what_comes_next(self):
         """Oiled before its cables are untangled, the dome tells of the
-        cables; after, the winch says it turns freely, and the dome says
-        no more of it."""
+        cables; after, of the first step still open."""
         arrived = ("scene:set_var('_current_scene', 'jx_dome') scene:set_var('tokens_inserted', '1') "
                    "scene:set_var('seal_open', '1') %s update(scene)")
         oiled = "scene:set_var('_show_comment', '') ON_USE_oil_can_ON_winch(scene)"
         then = "scene:set_var('_show_comment', '') update(scene)"
-        for cables, said, told in (("", "", "jx_dome/next_cables"),
-                                   ("scene:set_var('cable_knots_done', '1')", "jx_dome/winch_free", "")):
+        for cables, told in (("", "jx_dome/next_cables"),
+                             ("scene:set_var('cable_knots_done', '1')", "jx_dome/next_lens")):
             with self.subTest(cables=bool(cables)):
                 states = run_lua([places.names.LEVEL_SCRIPT, DOME], [arrived % cables, oiled, then])
-                self.assertEqual([s.get("_show_comment", "") for s in states[1:]], [said, told])
-        self.assertEqual(walkthrough_texts.TEXTS["gameplay/comments/scenes/jx_dome/winch_free"],
-                         "The winch turns freely now, its cable wound tight.")
+                self.assertEqual([s.get("_show_comment", "") for s in states[1:]], ["", told])
+
+    def test_a_part_fitted_to_the_telescope_says_what_its_other_end_wants(self):
+        """The lens fitted alone says the eyepiece is wanted, not the seal
+        the dome's list begins with; the eyepiece alone says the lens is;
+        the second of the two says the lens path."""
+        arrived = "scene:set_var('_current_scene', 'jx_dome') %s update(scene)"
+        use = "scene:set_var('_show_comment', '') ON_USE_%s(scene)"
+        lens, eyepiece = "lens_ON_telescope_mount", "eyepiece_ON_eyepiece_slot"
+        for before, fitted, said in (("", lens, "jx_dome/lens_fitted"), ("", eyepiece, "jx_dome/eyepiece_fitted"),
+                                     ("scene:set_var('eyepiece_mounted', '1')", lens, "jx_dome/next_lens_path"),
+                                     ("scene:set_var('lens_mounted', '1')", eyepiece, "jx_dome/next_lens_path")):
+            with self.subTest(before=before, fitted=fitted):
+                states = run_lua([places.names.LEVEL_SCRIPT, DOME], [arrived % before, use % fitted,
+                                                                     "scene:set_var('_show_comment', '') update(scene)"])
+                # Said at once, and not said again by the next frame.
+                self.assertEqual([s.get("_show_comment", "") for s in states[1:]], [said, ""])
+        texts = walkthrough_texts.TEXTS
+        self.assertIn("eyepiece", texts["gameplay/comments/scenes/jx_dome/lens_fitted"].split(". ")[1])
+        self.assertIn("lens", texts["gameplay/comments/scenes/jx_dome/eyepiece_fitted"].split(". ")[1])
 
     def test_each_step_of_the_finale_is_followed_by_the_step_it_leads_to(self):
         """Nobody waits in the dome for the sky: a step done says the next
         one it leads to, once its other waits are over, and a step that
-        leads to nothing says no unrelated step (the seal's words after the
-        chart is laid); the last says the telescope is ready; arriving says
-        nothing. Round the pond each station done says the next one open."""
-        dome = [("", []), ("", ["chart_placed"]), ("", ["counterweights_done"]),
+        leads to nothing says the first step still open, the telescope's
+        own parts before the dome's (the players waited in silence after
+        the chart, the cables and the counterweights, and the lens fitted
+        was followed by the seal's words); the last says the telescope is
+        ready; arriving says nothing. Round the pond each station done says
+        the next one open."""
+        dome = [("", []), ("jx_dome/next_lens", ["chart_placed"]),
                 ("jx_dome/next_seal", ["tokens_inserted"]), ("jx_dome/next_winch", ["seal_open"]),
-                # The lens first: it leads nowhere yet.
-                ("", ["lens_mounted"]),
+                ("jx_dome/next_eyepiece", ["lens_mounted"]),
                 ("jx_dome/next_cables", ["winch_oiled"]),
-                ("", ["cable_knots_done"]),
+                ("jx_dome/next_eyepiece", ["cable_knots_done"]),
                 ("jx_dome/next_lens_path", ["eyepiece_mounted"]),
-                ("jx_dome/telescope_ready", ["lens_path_done"])]
+                ("jx_dome/next_weights", ["lens_path_done"]),
+                ("jx_dome/telescope_ready", ["counterweights_done"])]
         pond = [("", ["beetle_maze_done"]), ("qk_pond/next_irrigation", ["island_tokens_done"]),
                 ("qk_pond/next_sluice_wheel", ["irrigation_done"]),
                 ("qk_pond/next_sluice_door", ["sluice_wheel_fitted"]),
@@ -103,8 +122,8 @@ class FinaleScriptsTest(unittest.TestCase):
                 ("jx_dome", ["lens_path_done"], "jx_dome_sub_lenses", "jx_dome/telescope_ready"),
                 ("qk_pond", ["island_tokens_done"], "qk_pond_sub_map", "qk_pond/next_irrigation")):
             with self.subTest(where):
-                ready = [v for v in walkthrough.TELESCOPE_PARTS if v != "lens_path_done"] if "lens_path_done" in done \
-                    else []
+                ready = [v for v, _, _ in walkthrough.NEXT_STEPS["jx_dome"] if v != "lens_path_done"] \
+                    if "lens_path_done" in done else []
                 states = run_lua([places.names.LEVEL_SCRIPT, script(place, place)], [
                     finale_step(place, ready), finale_step(place, done, where),
                     "now = 5 " + finale_step(place, [], where), "now = 6 " + finale_step(place, []),
@@ -117,7 +136,8 @@ class FinaleScriptsTest(unittest.TestCase):
         """A look through the unready telescope says the step open: halfway,
         the next one; coming back to the dome in a later visit, nothing is
         said until a step is done."""
-        halfway = finale_step("jx_dome", ["tokens_inserted", "seal_open"])
+        halfway = finale_step("jx_dome", ["lens_mounted", "eyepiece_mounted", "lens_path_done", "chart_placed",
+                                          "tokens_inserted", "seal_open"])
         states = run_lua([places.names.LEVEL_SCRIPT, DOME], [halfway, "scene:set_var('_show_comment', '') "
                                                       "ON_CLICK_telescope(scene)"])
         self.assertEqual(states[1]["_show_comment"], "jx_dome/next_winch")
