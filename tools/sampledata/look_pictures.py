@@ -279,14 +279,15 @@ def _night_flower(size):
 
 
 def _comet(size):
-    """The comet: its head bright, its tail trailing up the way it came."""
+    """The comet: its head bright at the lower left, its tail trailing up
+    to the right, the way it came."""
     w, h = size
     picture = canvas(w, h)
     draw = ImageDraw.Draw(picture)
-    hx, hy, head = w * 0.74, h * 0.86, min(w, h) * 0.15
+    hx, hy, head = w * 0.26, h * 0.86, min(w, h) * 0.15
     for k in range(40):
         t = k / 39
-        x, y = w * 0.18 + (hx - w * 0.18) * t, h * 0.06 + (hy - h * 0.06) * t
+        x, y = w * 0.82 + (hx - w * 0.82) * t, h * 0.06 + (hy - h * 0.06) * t
         r = 1.5 + (head - 1.5) * t
         draw.ellipse((x - r, y - r, x + r, y + r), fill=(150, 190, 255, int(40 + 150 * t)))
     draw.ellipse((hx - head, hy - head, hx + head, hy + head), fill=(255, 250, 225, 255), outline=(190, 220, 255, 255),

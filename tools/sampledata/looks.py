@@ -72,6 +72,9 @@ class PlaceLooks:
 # The dome's window, GUI space: the comet crosses it.
 DOME_WINDOW = (420, 348, 604, 658)
 COMET_SIZE = (64, 128)
+# Where the comet's lower left corner starts and ends, GUI space.
+COMET_FROM = (DOME_WINDOW[2] - COMET_SIZE[0] - 4, DOME_WINDOW[3] - COMET_SIZE[1] - 8)
+COMET_TO = (DOME_WINDOW[0] + 4, 430)
 # How long the chapter's last look plays before the chapter ends: the level
 # stops drawing anew once it has.
 ENDING_SECONDS = 3.0
@@ -138,11 +141,11 @@ LOOKS = {
         # The lenses lined up, the crystal sits alight in its collar,
         # throwing the light let through.
         Look(("lens_path_done",), "open_lenses", "open_lenses_lit"),
-        # Down the window's height, from its top to near its sill.
-        Look(("comet_seen",), "comet", fade=(0, 1), seconds=ENDING_SECONDS,
-             path=((DOME_WINDOW[0] + 4, DOME_WINDOW[3] - COMET_SIZE[1] - 8),
-                   (DOME_WINDOW[2] - COMET_SIZE[0] - 4, DOME_WINDOW[1] + 24))),
-    ], [Layer("comet", COMET_SIZE, at=(DOME_WINDOW[0] + 4, DOME_WINDOW[3] - COMET_SIZE[1] - 8), beyond=True)]),
+        # Across the window from its top right corner down to its left,
+        # above the telescope's tube, which rises through the window's lower
+        # right and would hide it.
+        Look(("comet_seen",), "comet", fade=(0, 1), seconds=ENDING_SECONDS, path=(COMET_FROM, COMET_TO)),
+    ], [Layer("comet", COMET_SIZE, at=COMET_FROM, beyond=True)]),
     # The search done, the stones of the way to the pond are laid.
     "qk_glasshouse": PlaceLooks([
         Look(("_all_items_collected_on-qk_glasshouse",), "path_to_pond", "path_to_pond_open"),

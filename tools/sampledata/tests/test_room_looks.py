@@ -85,6 +85,26 @@ class RoomLooksTest(unittest.TestCase):
         self.assertEqual(names[:2], ["background", "comet"])
         self.assertLess(names.index("comet"), min(names.index(p) for p in props))
 
+    def test_no_prop_of_the_dome_hides_the_comet(self):
+        """It ended its way behind the telescope's tube, which rises through
+        the window: along its whole path no seen part of it lies under a
+        seen part of a prop."""
+        comet = next(look for look in looks.of("jx_dome").looks if look.layer == "comet")
+        seen = np.asarray(look_pictures._comet(looks.COMET_SIZE))[..., 3] > 24
+        screen_w, screen_h = layout.SCREEN
+        props = np.zeros((screen_h, screen_w), bool)
+        for name, (x, y, w, h) in places.props.ROOMS["jx_dome"].items():
+            alpha = np.asarray(places.prop_pictures.draw_prop(name, (w, h)).resize((w, h)))[..., 3] > 24
+            top = screen_h - y - h
+            props[top:top + h, x:x + w] |= alpha
+        (x0, y0), (x1, y1) = comet.path
+        width, height = looks.COMET_SIZE
+        for t in np.linspace(0, 1, 21):
+            x, y = round(x0 + (x1 - x0) * t), round(y0 + (y1 - y0) * t)
+            top = screen_h - y - height
+            with self.subTest(t=t):
+                self.assertFalse((props[top:top + height, x:x + width] & seen).any())
+
     def test_the_star_chart_lies_on_the_tables_top(self):
         """It hung in front of the table's edge, over the legs."""
         table = places.prop_pictures.draw_prop("chart_table", (128, 128))
