@@ -94,8 +94,6 @@ COMMENT_TEXTS = {
                                                               "top: click the desk to look closer.",
     "gameplay/comments/item_misuse/chart_pieces/desk_drawers/c1": "Not in the drawers: the pieces go in the "
                                                                  "frame on the desk's top.",
-    "gameplay/comments/item_misuse/lens/eyepiece_slot/c1": "Not this small ring: the lens fits the wide brass ring at "
-                                                          "the telescope's raised end, where the light comes in.",
     "gameplay/comments/item_misuse/eyepiece/telescope_mount/c1": "Not this wide ring: the eyepiece fits the small "
                                                                 "ring at the telescope's low end, where the eye goes.",
     "gameplay/comments/item_misuse/oil_can/winch/c1": "The winch is locked fast while the weather seal holds the "

@@ -200,6 +200,10 @@ ROWS = {
     "zone-reach": lambda: answers.zone_reach_problems("s", drawn(
         ('<chart_table accepts_items="chart"/>', (0, 0, 100, 100), True),
         ('<telescope accepts_items="lens"/>', (110, 0, 210, 100), True)), {("chart", "telescope")}),
+    "zone-rival": lambda: answers.zone_rival_problems("s", drawn(
+        ('<telescope accepts_items="chart"/>', (0, 0, 200, 100), True),
+        ('<mount accepts_items="lens"/>', (170, 70, 200, 100), True),
+        ('<eyepiece accepts_items="eyepiece"/>', (0, 0, 30, 30), True)), {("lens", "eyepiece")}),
 
     "game-loader": with_resolver(lambda tree, r: resolve_game(tree, r),
                                  '<r><refused file="quest_jx.xml" message="no such parent"/></r>'),

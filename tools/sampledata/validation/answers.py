@@ -300,6 +300,31 @@ def _nearest(box, point):
     return (min(max(point[0], box[0]), box[2] - 1), min(max(point[1], box[1]), box[3] - 1))
 
 
+def _zones(drawn):
+    return [entry for entry in drawn if "/" not in entry[0] and entry[1].get("accepts_items") is not None
+            and entry[1].get("enabled") != "0"]
+
+
+def _answering_zone(drawn, zones, point, item, words):
+    """The zone that answers `item` let go at `point` as the game walks its
+    zones (the last drawn first, each within the item's reach and topmost
+    where it is reached): one that takes the item or has words for it, with
+    whether it takes it; None when none does."""
+    for path, element, box, _ in reversed(zones):
+        near = _nearest(box, point)
+        if max(abs(near[0] - point[0]), abs(near[1] - point[1])) > ZONE_REACH or _topmost(drawn, near)[0] != path:
+            continue
+        if item in (element.get("accepts_items") or "").split("|"):
+            return path, True
+        if (item, element.tag) in words:
+            return path, False
+    return None
+
+
+def _taken(element):
+    return filter(None, element.get("accepts_items").split("|"))
+
+
 def zone_reach_problems(scene, drawn, words):
     """An item let go on the middle of the drop zone that takes it is taken:
     no neighbour within the item's reach, asked first (drawn later), says
@@ -307,25 +332,48 @@ def zone_reach_problems(scene, drawn, words):
     chart on the chart table). `words` holds (item, zone) of every misuse
     text."""
     problems = []
-    zones = [entry for entry in drawn if "/" not in entry[0] and entry[1].get("accepts_items") is not None
-             and entry[1].get("enabled") != "0"]
+    zones = _zones(drawn)
     for path, element, box, _ in zones:
         middle = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
         top = _topmost(drawn, middle)
         if top is None or top[0] != path:
             continue
-        for item in filter(None, element.get("accepts_items").split("|")):
-            for other_path, other, other_box, _ in reversed(zones):
-                near = _nearest(other_box, middle)
-                if max(abs(near[0] - middle[0]), abs(near[1] - middle[1])) > ZONE_REACH or \
-                        _topmost(drawn, near)[0] != other_path:
-                    continue
-                if other_path == path or item in (other.get("accepts_items") or "").split("|"):
-                    break
-                if (item, other.tag) in words:
-                    problems.append(Problem("zone-reach", "%s: %s let go on %s, which takes it, is answered by "
-                                                          "%s's words" % (scene, item, path, other_path)))
-                    break
+        for item in _taken(element):
+            answer = _answering_zone(drawn, zones, middle, item, words)
+            if answer and answer[0] != path and not answer[1]:
+                problems.append(Problem("zone-reach", "%s: %s let go on %s, which takes it, is answered by "
+                                                      "%s's words" % (scene, item, path, answer[0])))
+    return problems
+
+
+# The layers under a place's or a close-up's things: its floor, the dimmed
+# room and the frame round a close-up.
+SURFACES = ("background", "tarquell", "frame")
+
+
+def zone_rival_problems(scene, drawn, words):
+    """An item let go on the middle of the thing its drop zone lies on (the
+    lens on the telescope's tube, its ring at one end) is taken or answered
+    by that thing: no other zone on it within the item's reach, asked first
+    (drawn later), says its words about the item instead (the eyepiece's
+    small ring telling the lens "not this small ring" on the tube's
+    middle). `words` holds (item, zone) of every misuse text."""
+    problems = []
+    zones = _zones(drawn)
+    for n, (path, element, _, _) in enumerate(drawn):
+        if (path, element) not in [(z[0], z[1]) for z in zones]:
+            continue
+        for under_path, _, shown, _ in _things_under(drawn, n):
+            if under_path in SURFACES:
+                break
+            middle = ((shown[0] + shown[2]) / 2, (shown[1] + shown[3]) / 2)
+            for item in _taken(element):
+                answer = _answering_zone(drawn, zones, middle, item, words)
+                if answer and not answer[1] and answer[0] != under_path:
+                    problems.append(Problem("zone-rival", "%s: %s let go on the middle of %s, where %s takes it, "
+                                                          "is answered by %s's words"
+                                            % (scene, item, under_path, path, answer[0])))
+            break
     return problems
 
 
@@ -357,6 +405,7 @@ def check_answers(tree, scene_path, scene, shaders, place, search, words=frozens
     if not search and not board:
         tree.problems.extend(item_answer_problems(scene_path, drawn, clicked, place))
         tree.problems.extend(zone_reach_problems(scene_path, drawn, words))
+        tree.problems.extend(zone_rival_problems(scene_path, drawn, words))
 
 
 OPENERS_TABLE = re.compile(r"^local OPENERS = \{\n(.*?)^\}", re.M | re.S)

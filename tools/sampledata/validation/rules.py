@@ -139,6 +139,8 @@ RULE_LIST = [
     ("thing-in-sight", "a place's thing that answers a click shows whole, clear of the HUD's bar and side panels"),
     ("zone-reach", "an item let go on the middle of the drop zone that takes it is not answered by a neighbour's "
                    "words"),
+    ("zone-rival", "an item let go on the middle of the thing its drop zone lies on is not answered by another "
+                   "zone's words on it"),
 
     # The game's files as its loaders read them: levels, quests, navigation, inventory, places and scripts.
     ("game-loader", "the game's loaders take the level, quest, navigation and inventory files without an error"),
