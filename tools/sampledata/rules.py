@@ -20,8 +20,8 @@ RULES = {
     # The loft.
     "fuse_lamps": ("Two boards, one after the other. Click the lamps between the corners to light them. A number "
                    "counts the lamps its cell still lacks: close one loop that brings every number to 0."),
-    "sky_regions": ("Pick a colour on a lamp and paint every region. Bordering regions may not share a colour "
-                    "(the one in the way blinks); two with the brown board between them share no border."),
+    "sky_regions": ("Light a lamp (a second click puts it out) and paint every region. Bordering regions may "
+                    "not share a colour (the one in the way blinks); the brown board between two is no border."),
     "chalk_stars": ("Take a chalk and click from dot to dot along the faint lines: join the two dots of each "
                     "chalk's colour. Chalks may cross at a dot; a line drawn over takes it over. The rag wipes."),
     "torn_chart": ("Click a torn piece to pick it up and click again to lay it on the board; laid near its place "

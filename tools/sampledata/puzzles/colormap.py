@@ -252,12 +252,15 @@ def folder_files(folder):
 
 
 def draw_lamp(colour):
-    """The lamp alight: a bright glass in a halo of its colour. The game
-    dims a lamp not chosen nearly away, down to the glass under it."""
+    """The lamp alight: a bright glass in a broad halo of its colour and a
+    white ring round it, so that the lamp chosen, and a lamp put out by a
+    second click, show at a glance. The game dims a lamp not chosen nearly
+    away, down to the unlit glass under it."""
     picture = canvas(*LAMP_SIZE)
     draw = ImageDraw.Draw(picture)
-    for r in range(30, 20, -2):
-        draw.ellipse((32 - r, 32 - r, 31 + r, 31 + r), fill=colour + (60,))
+    for r in range(31, 19, -2):
+        draw.ellipse((32 - r, 32 - r, 31 + r, 31 + r), fill=colour + (90,))
+    draw.ellipse((4, 4, LAMP_SIZE[0] - 5, LAMP_SIZE[1] - 5), outline=(255, 252, 235, 255), width=3)
     bright = tuple(min(255, c + 70) for c in colour)
     draw.ellipse((13, 13, LAMP_SIZE[0] - 14, LAMP_SIZE[1] - 14), fill=bright + (255,), outline=(255, 250, 220, 255),
                  width=3)
@@ -265,14 +268,17 @@ def draw_lamp(colour):
     return picture
 
 
+# How much of its colour an unlit lamp's glass keeps.
+UNLIT = 0.55
+
+
 def draw_lamp_glass(colour):
-    """The lamp as it stands unchosen: its coloured glass in a brass rim."""
+    """The lamp as it stands unchosen: its glass, dark, in a brass rim."""
     picture = canvas(*LAMP_SIZE)
     draw = ImageDraw.Draw(picture)
     draw.ellipse((10, 10, LAMP_SIZE[0] - 11, LAMP_SIZE[1] - 11), fill=(150, 120, 60, 255), outline=(80, 60, 30, 255),
                  width=2)
-    draw.ellipse((14, 14, LAMP_SIZE[0] - 15, LAMP_SIZE[1] - 15), fill=colour + (255,))
-    draw.ellipse((20, 18, 28, 24), fill=(250, 250, 240, 200))
+    draw.ellipse((14, 14, LAMP_SIZE[0] - 15, LAMP_SIZE[1] - 15), fill=tuple(int(c * UNLIT) for c in colour) + (255,))
     return picture
 
 

@@ -8,6 +8,7 @@ import sys
 import unittest
 
 import numpy as np
+from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -430,6 +431,22 @@ class PuzzleLooksTest(unittest.TestCase):
                     self.assertTrue((drawn[:height, :width] == shape).all())
                     self.assertFalse(drawn[height:].any() or drawn[:, width:].any())
         self.assertEqual(validate.region_problems("sky chart", shapes, checked), [])
+
+    def test_a_sky_chart_lamp_chosen_and_put_out_look_unlike(self):
+        """A second click on the chosen lamp puts it out, fading its lit
+        layer down to a tenth over its glass: players saw no change. The
+        lamp chosen and put out differ by far more than the faint halo
+        they did."""
+        layers = {path: picture for path, _, _, picture, _ in colormap.layers(layout.HOST_AT)}
+        for name, _ in colormap.COLOURS:
+            def shown(alpha):
+                glass = layers["lamp_%s_glass" % name].copy()
+                lit = np.asarray(layers["lamp_%s_02" % name]).astype(float)
+                lit[..., 3] *= alpha
+                glass.alpha_composite(Image.fromarray(lit.astype(np.uint8), "RGBA"))
+                return np.asarray(glass.convert("RGB")).astype(int)
+            with self.subTest(name):
+                self.assertGreater(np.abs(shown(1.0) - shown(0.1)).sum(axis=-1).mean(), 85)
 
     @staticmethod
     def beetle_maze_places(maze_picture, walls_picture, maze_picture_at=colonyofants.MAZE_PICTURE_AT):
