@@ -72,9 +72,10 @@ def watering_can(size):
     return _sketch(size, paint)
 
 
-def star_chart(size):
-    """A sky chart: a dark blue sheet between two rolled ends, with the
-    circles of the sky, stars and the lines of two constellations."""
+def star_chart(size, rolled=True):
+    """A sky chart: a dark blue sheet between two rolled ends (none when not
+    `rolled`: the sheet flat in a frame), with the circles of the sky, stars
+    and the lines of two constellations."""
     def paint(draw, p, u):
         draw.rectangle(_box(p, 0.1, 0.12, 0.9, 0.88), fill=(26, 36, 84, 255), outline=(214, 196, 150, 255),
                        width=int(3 * u))
@@ -90,7 +91,7 @@ def star_chart(size):
         rng = np.random.default_rng(7)
         for x, y in rng.uniform(0.16, 0.84, (22, 2)):
             draw.ellipse(_box(p, x - 0.008, y - 0.008, x + 0.008, y + 0.008), fill=(220, 224, 255, 255))
-        for y in (0.08, 0.92):
+        for y in (0.08, 0.92) if rolled else ():
             draw.rounded_rectangle(_box(p, 0.04, y - 0.06, 0.96, y + 0.06), int(6 * u), fill=(222, 204, 160, 255),
                                    outline=(140, 112, 70, 255), width=int(2 * u))
     return _sketch(size, paint)

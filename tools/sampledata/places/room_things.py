@@ -124,11 +124,13 @@ def laid_chart_frame(size):
 
 
 def _sky_chart_frame(size):
-    """The loft's sky chart, framed on the wall."""
+    """The loft's sky chart, framed on the wall: its sheet laid flat in the
+    frame, without the rolled ends of the star chart carried in the bar,
+    which made the frame read as a second chart round it."""
     picture = canvas(*size)
     ImageDraw.Draw(picture).rectangle((4, 4, size[0] - 5, size[1] - 5), fill=(92, 62, 36, 255),
                                       outline=(60, 40, 22, 255), width=3)
-    chart = things.star_chart((size[0] - 12, size[1] - 12))
+    chart = things.star_chart((size[0] - 12, size[1] - 12), rolled=False)
     picture.alpha_composite(chart, (6, 6))
     return picture
 
