@@ -454,7 +454,7 @@ TEST_F(SampleLevelController, TheOilCanTakenFromTheBarGoesBackOnARightClick) {
 
 // An item offered where it is not taken, or not yet, is answered with a
 // word, opens nothing and stays with the player: the seeds on their bed
-// before the pond runs, the lens on the telescope's body, the chart pieces on
+// before the pond runs, the lens on the telescope's low end, the chart pieces on
 // the wall's sky chart and on the writing desk, the wheel on the sluice gate,
 // the can on the bare bed and on the pump, the star chart on the dome's bare
 // floor and the lens on the lens path's board before the telescope holds
@@ -477,9 +477,10 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
         {"qk_pond", "watering_can", "flower_bed", L"Seeds first: the bare bed has nothing to water yet."},
         {"qk_pond", "sluice_wheel", "open_sluice",
          L"The wheel goes on the axle behind the sluice gate: look closer at the gate to fit it there."},
-        // The lens brought to the telescope's body is told of the wide ring
-        // at its raised end, by the body or by the eyepiece's socket it is near.
-        {"jx_dome", "lens", "telescope", L"the wide brass ring at the telescope's raised end"},
+        // The lens brought to the telescope's low end, out of its own ring's
+        // reach, is told of the wide ring at the raised end by the body, not
+        // sent off by the eyepiece's socket it is near.
+        {"jx_dome", "lens", "telescope", L"the wide brass ring at the telescope's raised end", nullptr, {0.2f, 0.26f}},
         {"jx_loft", "chart_pieces", "open_chart",
          L"These pieces are of another chart: they go in the frame on the writing desk."},
         {"jx_dome", "lens", "chest", L"The lens fits the wide brass ring at the raised end of the dome's telescope."},
