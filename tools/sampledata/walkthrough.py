@@ -234,8 +234,8 @@ LOOK_THROUGH_TELESCOPE = """\
         scene:set_var("telescope_fixed", "1")
         play_film(scene, %s)
     else
-        -- Not ready: the telescope says what it wants next.
-        local step = next_step(scene, NEXT_STEPS)
+        -- Not ready: the telescope says what it wants next, of itself first.
+        local step = next_step(scene, TELESCOPE_STEPS)
         if step then
             scene:set_var("_show_comment", step[2])
         else
@@ -262,19 +262,17 @@ FITTED = """\
 # whose waits are over, whatever was just done (tell_next_step). Every part
 # the finale waits for is a step (the validator checks).
 NEXT_STEPS = {
-    # The telescope's own parts first: a click on it names what it wants
-    # itself before the dome's seal and winch.
     "jx_dome": [
-        ("lens_mounted", "jx_dome/next_lens", ()),
-        ("eyepiece_mounted", "jx_dome/next_eyepiece", ()),
-        ("lens_path_done", "jx_dome/next_lens_path", ("lens_mounted", "eyepiece_mounted")),
-        ("chart_placed", "jx_dome/next_chart", ()),
         ("tokens_inserted", "jx_dome/next_tokens", ()),
         ("seal_open", "jx_dome/next_seal", ("tokens_inserted",)),
         ("winch_oiled", "jx_dome/next_winch", ("seal_open",)),
         # Its line speaks of the winch freed.
         ("cable_knots_done", "jx_dome/next_cables", ("seal_open", "winch_oiled")),
         ("counterweights_done", "jx_dome/next_weights", ()),
+        ("lens_mounted", "jx_dome/next_lens", ()),
+        ("eyepiece_mounted", "jx_dome/next_eyepiece", ()),
+        ("lens_path_done", "jx_dome/next_lens_path", ("lens_mounted", "eyepiece_mounted")),
+        ("chart_placed", "jx_dome/next_chart", ()),
     ],
     # The sluice door's wheel comes from the beetle maze.
     "qk_pond": [
@@ -301,15 +299,23 @@ SETTLED_OPENERS = {
 }
 
 
-def next_steps_table(place):
+# The telescope's own parts: a click on it names what it still wants
+# itself before the dome's seal and winch (the lens fitted, it asked for the
+# seal, not the eyepiece).
+TELESCOPE_OWN = ("lens_mounted", "eyepiece_mounted", "lens_path_done", "chart_placed")
+
+
+def next_steps_table(place, name="NEXT_STEPS", first=()):
     """The place's finale steps as its script's global table, which its
-    update and click functions read (they come before it in the script)."""
+    update and click functions read (they come before it in the script);
+    the steps named in `first` put first."""
     if place not in NEXT_STEPS:
         return ""
+    steps = sorted(NEXT_STEPS[place], key=lambda step: step[0] not in first)
     rows = "".join("    {%s, %s, {%s}},\n" % (lua_string(variable), lua_string(comment),
                                                ", ".join(lua_string(w) for w in waits))
-                   for variable, comment, waits in NEXT_STEPS[place])
-    return "\nNEXT_STEPS = {\n%s}\n" % rows
+                   for variable, comment, waits in steps)
+    return "\n%s = {\n%s}\n" % (name, rows)
 
 # The pond: ready once its five puzzles are done; the flower blooms once
 # watered, the can having gone back to the bar after its use, and is then
@@ -517,7 +523,7 @@ SCENES = {
         + function("ON_USE_eyepiece_ON_eyepiece_slot", sets(("eyepiece_mounted", "1"))
                    + "    fitted(scene, \"eyepiece_mounted\", \"lens_mounted\", \"jx_dome/eyepiece_fitted\")\n")
         + function("ON_USE_star_chart_ON_chart_table", sets(("chart_placed", "1")))
-        + next_steps_table("jx_dome")
+        + next_steps_table("jx_dome") + next_steps_table("jx_dome", "TELESCOPE_STEPS", TELESCOPE_OWN)
         + "\nfunction lenses_ready(scene)\n"
           "    if all_set(scene, {\"lens_mounted\", \"eyepiece_mounted\"}) then\n"
         + sets(("tree_trunk_minigame_can_start", "1"), indent=2) + "    end\nend\n"

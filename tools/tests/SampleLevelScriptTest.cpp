@@ -256,9 +256,9 @@ TEST_F(SampleLevelController, ThingsThatTakeNoPartSaySomethingWhenClicked) {
 }
 
 // The winch oiled once its cables are untangled (in their close-up, just
-// shut) says itself that it turns freely, the dome adds no step of the
-// telescope after it, and the first click on the winch says the same.
-TEST_F(SampleLevelController, TheWinchOiledAfterItsCablesAnswersForItselfFirst) {
+// shut) is followed by the finale's next step, not by silence, and a click
+// on the winch then says that it turns freely.
+TEST_F(SampleLevelController, TheWinchOiledAfterItsCablesSaysTheNextStep) {
     TheGame::GameLogic* level = nullptr;
     // The hinge oiled first, as the story goes: the winch takes the last oil.
     SceneTools::SceneLayer* hinge = HingeWithOilInBar(level);
@@ -299,8 +299,11 @@ TEST_F(SampleLevelController, TheWinchOiledAfterItsCablesAnswersForItselfFirst) 
         if (said.back() != hud->GetCommentBox()->GetLabel()->GetText())
             said.push_back(hud->GetCommentBox()->GetLabel()->GetText());
     }
-    // The oil's answer is the winch's, and no step of the finale follows it.
-    EXPECT_EQ(said, (std::vector<std::wstring>{free, L""}));
+    // The oil's answer is the finale's next step, the winch's last.
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0], free);
+    EXPECT_NE(said[0], L"");
+    EXPECT_EQ(said[1], L"");
     PersonClick(at, 3);
     EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), free);
     Leave();

@@ -46,7 +46,8 @@ class FinaleScriptsTest(unittest.TestCase):
                 early, ready = run_lua([places.names.LEVEL_SCRIPT, DOME], [
                     "ON_CLICK_%s(scene)" % layer, dome_ready + " ON_CLICK_%s(scene)" % layer])
                 self.assertNotIn("_full_screen_video_file_name", early)
-                # Not ready, it says the first thing it wants: its own lens.
+                # Not ready, it says the first thing it wants of itself: its
+                # lens, before the dome's seal.
                 self.assertEqual(early["_show_comment"], "jx_dome/next_lens")
                 self.assertEqual(ready["_full_screen_video_file_name"], walkthrough.COMET_VIDEO)
 
@@ -58,7 +59,7 @@ class FinaleScriptsTest(unittest.TestCase):
         oiled = "scene:set_var('_show_comment', '') ON_USE_oil_can_ON_winch(scene)"
         then = "scene:set_var('_show_comment', '') update(scene)"
         for cables, told in (("", "jx_dome/next_cables"),
-                             ("scene:set_var('cable_knots_done', '1')", "jx_dome/next_lens")):
+                             ("scene:set_var('cable_knots_done', '1')", "jx_dome/next_weights")):
             with self.subTest(cables=bool(cables)):
                 states = run_lua([places.names.LEVEL_SCRIPT, DOME], [arrived % cables, oiled, then])
                 self.assertEqual([s.get("_show_comment", "") for s in states[1:]], ["", told])
@@ -85,17 +86,16 @@ class FinaleScriptsTest(unittest.TestCase):
     def test_each_step_of_the_finale_is_followed_by_the_step_it_leads_to(self):
         """Nobody waits in the dome for the sky: a step done says the next
         one it leads to, once its other waits are over, and a step that
-        leads to nothing says the first step still open, the telescope's
-        own parts before the dome's (the players waited in silence after
-        the chart, the cables and the counterweights, and the lens fitted
-        was followed by the seal's words); the last says the telescope is
-        ready; arriving says nothing. Round the pond each station done says
-        the next one open."""
-        dome = [("", []), ("jx_dome/next_lens", ["chart_placed"]),
+        leads to nothing says the first step still open (the players
+        waited in silence after the chart, the cables and the
+        counterweights); the last says the telescope is ready; arriving
+        says nothing. Round the pond each station done says the next one
+        open."""
+        dome = [("", []), ("jx_dome/next_tokens", ["chart_placed"]),
                 ("jx_dome/next_seal", ["tokens_inserted"]), ("jx_dome/next_winch", ["seal_open"]),
-                ("jx_dome/next_eyepiece", ["lens_mounted"]),
+                ("jx_dome/next_winch", ["lens_mounted"]),
                 ("jx_dome/next_cables", ["winch_oiled"]),
-                ("jx_dome/next_eyepiece", ["cable_knots_done"]),
+                ("jx_dome/next_weights", ["cable_knots_done"]),
                 ("jx_dome/next_lens_path", ["eyepiece_mounted"]),
                 ("jx_dome/next_weights", ["lens_path_done"]),
                 ("jx_dome/telescope_ready", ["counterweights_done"])]
