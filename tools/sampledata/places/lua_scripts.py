@@ -63,7 +63,7 @@ def quiet_effects(place):
     the look that ends it once its work is done; a local, so a scene loaded
     again ends them anew."""
     plays = []
-    for name, _, _ in PLACE_EFFECTS.get(place.name, ()):
+    for name, *_ in PLACE_EFFECTS.get(place.name, ()):
         # Marked shown, so that the look does not play its fade again later.
         n, look = next((n, look) for n, look in enumerate(looks.of(place.name).looks, 1)
                        if look.layer == name and look.fade == (1, 0))

@@ -200,7 +200,7 @@ class DoneThingsStayQuietTest(unittest.TestCase):
                     setting = "scene:set_var('_difficulty_level_sparkles_scenes', '%s') " % sparkles
                     states = run_lua([places.names.LEVEL_SCRIPT, script(place, place)],
                                      [setting + "update(scene)", "update(scene)"])
-                    for layer, _, _ in effects:
+                    for layer, *_ in effects:
                         played = [s.get("played_on_" + layer, "") for s in states]
                         self.assertEqual(played[0].count(";"), int(ended), layer)
                         self.assertEqual(played[1], played[0], layer)
