@@ -237,7 +237,7 @@ protected:
     bool StartNewGame() {
         if (!ClickControl("window_main_menu/controls/button_new_game")) return false;
         Frames(2);
-        if (Var("_menu_confirm") == "new_game" && !ClickControl("window_confirm_new_game/controls/button_0"))
+        if (Var("menu_confirm") == "new_game" && !ClickControl("window_confirm_new_game/controls/button_0"))
             return false;
         return ClickControl("window_difficulty/controls/button_normal");
     }

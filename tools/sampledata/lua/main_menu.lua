@@ -33,7 +33,7 @@ end
 
 -- NEW GAME while a game is under way, and BONUS once the bonus chapter is
 -- finished, ask first: the question's name while its window is open.
-local CONFIRM = "_menu_confirm"
+local CONFIRM = "menu_confirm"
 local CONFIRMS = {
     new_game = {window = "window_confirm_new_game", go_on = function(scene) open_difficulty(scene) end},
     bonus = {window = "window_confirm_bonus",

@@ -131,11 +131,11 @@ class MenuConfirmTest(unittest.TestCase):
             with self.subTest(name):
                 push = "pushed['window_main_menu/controls/%s'] = true update(scene)" % button
                 states = run_lua(self.MENU, [self.SETUP % progress, push, (answer or "") + " update(scene)"])
-                self.assertEqual(states[1].get("_menu_confirm", ""), asked)
+                self.assertEqual(states[1].get("menu_confirm", ""), asked)
                 if asked:
                     self.assertIn("window_confirm_%s_show" % asked, states[1].get("fired", ""))
                     self.assertEqual(states[1].get(wants_new[0], "") + states[1].get(wants_bonus[0], ""), "")
-                self.assertEqual(states[2].get("_menu_confirm", ""), "")
+                self.assertEqual(states[2].get("menu_confirm", ""), "")
                 for variable, value in (wants_new, wants_bonus):
                     self.assertEqual(states[2].get(variable, ""), value if (variable, value) == wanted else "")
 
