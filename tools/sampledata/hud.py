@@ -15,7 +15,7 @@ import video
 from draw import canvas, label, png_bytes, vertical_gradient, from_pixels
 from formats import tsf
 from hud_pictures import CHARGE_FRAMES, GAME_PICTURES, SCENE_GROUP, SCENE_PICTURES
-from layout import LEFT_PART_AT, RIGHT_PART_AT
+from layout import COLLECTION_LANDING, LEFT_PART_AT, RIGHT_PART_AT
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
 
@@ -134,6 +134,13 @@ def at(base, offset):
     return base[0] + offset[0], base[1] + offset[1]
 
 
+def collection_button_at():
+    """The collection button's lower left corner: its middle on the point a
+    collected star flies to."""
+    shader = next(x for x in SCENE_PICTURES if x.shader == g("artefact_button"))
+    return COLLECTION_LANDING[0] - shader.size[0] // 2, COLLECTION_LANDING[1] - shader.size[1] // 2
+
+
 def panels():
     """The left and the right side panels with their buttons."""
     left = node("left_part_parent", {"position": "0 0", "extra_height": str(PANEL_LIFT)},
@@ -154,7 +161,8 @@ def panels():
     right = node("right_part_parent", {"position": "0 0"},
                  node("right_panel", picture(g("right_part"), RIGHT_PART_AT)),
                  node("hint_skip_button_parent", {"position": numbers(*at(RIGHT_PART_AT, (32, 100)))}, hint, skip),
-                 node("artefact_parrent", {"position": numbers(*at(RIGHT_PART_AT, (8, 200)))},
+                 # The star collection's button, where a collected star lands.
+                 node("artefact_parrent", {"position": numbers(*collection_button_at())},
                       node("artefact", picture(g("artefact_button"), (0, 0), type="button"))),
                  node("mahjong_button", picture(g("mahjong_button"), at(RIGHT_PART_AT, (56, 200)), type="button",
                                                 alpha="0", maps="mahjong_map")),

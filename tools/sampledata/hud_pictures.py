@@ -294,7 +294,8 @@ SCENE_PICTURES = [
     Picture(SCENE_GROUP + "/hint_button", (64, 64), button("\U0001F4A1"), frames=4),
     Picture(SCENE_GROUP + "/skip_button", (64, 64), button("\u23ed"), frames=4),
     Picture(SCENE_GROUP + "/charge", (64, 64), charge, frames=CHARGE_FRAMES),
-    Picture(SCENE_GROUP + "/artefact_button", (32, 32), button("\u2b50"), frames=4),
+    # As large as the star that flies onto it.
+    Picture(SCENE_GROUP + "/artefact_button", (64, 64), button("\u2b50"), frames=4),
     Picture(SCENE_GROUP + "/mahjong_button", (64, 32), button("\U0001F004"), frames=4),
     Picture(SCENE_GROUP + "/note_button", (32, 32), button("\U0001F4DD"), frames=4),
     Picture(SCENE_GROUP + "/dialog_next", (32, 32), button("\u25b6"), frames=4),

@@ -42,3 +42,8 @@ TITLE_INSET = 12
 # back to, and hold everything at its place on the screen.
 LEFT_PART_AT = (0, 130)
 RIGHT_PART_AT = (896, 130)
+# Where the game flies a collected star of the collection (the middle of
+# the piece as it lands, fixed in the game's code): the HUD's collection
+# button stands centred on it, in the bar's band left of the bar's buttons
+# and below the left panel, so that the star lands on the button.
+COLLECTION_LANDING = (66, 84)

@@ -122,11 +122,12 @@ TEST_F(HudPixelTest, ParlourHudWithListCommentAndRunesMatchesItsPictures) {
     frame.Paint(HudPicture(hud + "diary_button"), 8, 170, 64, 64);
     frame.Paint(HudPicture(hud + "map_button"), 88, 138, 32, 32);
     // The right part at (896, 130): the hint button with the charge ring's
-    // first frame, the artefact and note buttons.
+    // first frame and the note button; the part's artefact button stands
+    // in the bar's band, centred where a collected star lands (66, 84).
     frame.Paint(HudPicture(hud + "right_part"), 896, 130, 128, 256);
     frame.Paint(HudPicture(hud + "hint_button"), 928, 230, 64, 64);
     frame.Paint(HudPicture(hud + "charge"), 928, 230, 64, 64);
-    frame.Paint(HudPicture(hud + "artefact_button"), 904, 330, 32, 32);
+    frame.Paint(HudPicture(hud + "artefact_button"), 34, 52, 64, 64);
     frame.Paint(HudPicture(hud + "note_button"), 904, 138, 32, 32);
     // The list's paper risen to rest, the comment strip mirrored top to bottom.
     frame.Paint(HudPicture("gameplay/ui/ho/paper_background"), 123, -5, 1024, 128);
