@@ -41,7 +41,7 @@ from validation.progress import finish_plate_problems, gift_card_problems  # noq
 from validation.scripts import check_place_scripts  # noqa: E402,F401
 from validation.shell import (  # noqa: E402,F401
     SHELL_FONTS, check_diary_and_map, check_extras, check_hud, check_menus, check_shell, check_windows,
-    dialog_bar_problems)
+    collection_landing_problems, dialog_bar_problems)
 from validation.look import (  # noqa: E402,F401
     SearchPicture, board_problems, check_the_look, frame_clear_problems, frame_problems, screen_problems,
     search_problems, title_strip_problems)

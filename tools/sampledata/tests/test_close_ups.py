@@ -248,6 +248,20 @@ class BottomBarTest(unittest.TestCase):
         bar = ET.fromstring(inventory_bar.bar_scene()).find("layers/inventory")
         self.assertEqual(validate.dialog_bar_problems("ui.xml", hud_layers, bar), [])
 
+    def test_a_collected_star_lands_on_the_collection_button(self):
+        """The game flies a star to a fixed point of the bar's band: the
+        collection button stands centred on it, below the left panel, and
+        the check finds a button of the bar moved over it."""
+        button = screen_box(FILES[hud.HUD_SCENE], hud.ARTEFACT_BUTTON)
+        self.assertEqual(((button[0] + button[2]) / 2, (button[1] + button[3]) / 2), layout.COLLECTION_LANDING)
+        self.assertLessEqual(button[3], screen_box(FILES[hud.HUD_SCENE], "left_part_parent/left_panel")[1])
+        hud_layers = ET.fromstring(FILES[hud.HUD_SCENE]).find("layers")
+        bar = ET.fromstring(inventory_bar.bar_scene()).find("layers/inventory")
+        self.assertEqual(validate.collection_landing_problems("ui.xml", hud_layers, bar), [])
+        over = ET.fromstring('<inventory><left type="button" position="60 70" size="40 40"/></inventory>')
+        self.assertEqual([p.rule for p in validate.collection_landing_problems("ui.xml", hud_layers, over)],
+                         ["collection-landing"])
+
 
 class StubbedPuzzleTest(unittest.TestCase):
     """A puzzle not built yet is played as the script stub: the level names

@@ -142,6 +142,12 @@ ROWS = {
         '<layers><dialog_parent><box position="128 2"><next type="button" position="546 28" size="32 32"/></box>'
         '</dialog_parent></layers>'), ET.fromstring(
         '<inventory><bar position="127 16"><right type="button" position="551 12" size="40 40"/></bar></inventory>')),
+    # The collection's button as it stood: in the right panel, far from
+    # where a collected star lands.
+    "collection-landing": lambda: shell.collection_landing_problems("ui.xml", ET.fromstring(
+        '<layers><right_part_parent position="0 0"><artefact_parrent position="904 330">'
+        '<artefact type="button" position="0 0" size="32 32"/></artefact_parrent></right_part_parent></layers>'),
+        None),
     "hud-materials": hud_files(),
     "score-file": hud_files(),
     "score-settings": hud_files(),

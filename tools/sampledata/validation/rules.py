@@ -99,6 +99,8 @@ RULE_LIST = [
                         "picture on the map and of the map's own title"),
     ("dialog-clear-of-bar", "no button of the dialog box stands where a button of the inventory bar or of the "
                             "HUD's panels comes back once the box has gone"),
+    ("collection-landing", "the HUD's collection button stands centred where a collected star lands, under no "
+                           "other button of the HUD or of the bar"),
     ("hud-materials", "the HUD's resource list has every material its widgets draw"),
     ("score-file", "the score file's items have a name and their points, and each plate its text"),
     ("score-settings", "the score settings' popup_displacement has its value"),

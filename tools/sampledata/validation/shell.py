@@ -14,6 +14,7 @@ import diary_map
 import extras
 import hud
 import hud_pictures
+import layout
 import level_screens
 import paths
 import score_system
@@ -217,6 +218,15 @@ BAR_LAYER = "inventory"
 HUD_PANELS = ("left_part_parent", "right_part_parent")
 
 
+def panel_buttons(hud_section):
+    """The buttons of the HUD's panels as (path from the HUD's layers, box),
+    at their places on the screen."""
+    for panel in HUD_PANELS:
+        layer = hud_section.find(panel)
+        if layer is not None:
+            yield from control_boxes(layer, numbers_of(layer, "position"), panel + "/", ("button", "check_box"))
+
+
 def dialog_bar_problems(scene, hud_section, bar):
     """No button of Orrin's box lies where a button of the inventory bar
     (its layer `bar`, the give-item card apart) or of the HUD's panels comes
@@ -231,12 +241,7 @@ def dialog_bar_problems(scene, hud_section, bar):
     own = list(control_boxes(dialog, numbers_of(dialog, "position"), DIALOG_LAYER + "/", ("button", "check_box")))
     others = [("the bar's " + path.split("/")[-1], (x0, float("-inf"), x1, y1))
               for path, (x0, _, x1, y1) in control_boxes(bar, numbers_of(bar, "position"), "", ("button", "check_box"))]
-    for panel in HUD_PANELS:
-        layer = hud_section.find(panel)
-        if layer is not None:
-            others += [("the HUD's " + path.split("/")[-1], box)
-                       for path, box in control_boxes(layer, numbers_of(layer, "position"), "",
-                                                      ("button", "check_box"))]
+    others += [("the HUD's " + path.split("/")[-1], box) for path, box in panel_buttons(hud_section)]
     problems = []
     for path, (x0, y0, x1, y1) in own:
         for name, (ox0, oy0, ox1, oy1) in others:
@@ -244,6 +249,39 @@ def dialog_bar_problems(scene, hud_section, bar):
                 problems.append(Problem("dialog-clear-of-bar", "%s: %s at (%g %g %g %g) stands where %s comes back "
                                                                "(%g to %g across, up to %g)"
                                         % (scene, path, x0, y0, x1, y1, name, ox0, ox1, oy1)))
+    return problems
+
+
+# Where the game flies a collected star, and how far the collection
+# button's middle may stand from it.
+COLLECTION_BUTTON = hud.ARTEFACT_BUTTON
+LANDING_SLACK = 2.0
+
+
+def collection_landing_problems(scene, hud_section, bar, landing=layout.COLLECTION_LANDING):
+    """The collection button stands with its middle on the point a collected
+    star flies to, and no other button of the HUD's panels or of the bar
+    (at its place) lies over it: else the star lands on an empty part of the
+    bar, or on another button."""
+    buttons = list(panel_buttons(hud_section))
+    if bar is not None:
+        buttons += [("the bar's " + path, box) for path, box in
+                    control_boxes(bar, numbers_of(bar, "position"), "", ("button", "check_box"))]
+    own = next((box for path, box in buttons if path == COLLECTION_BUTTON), None)
+    if own is None:
+        # A missing button is reported with the layers the level looks up.
+        return []
+    x0, y0, x1, y1 = own
+    middle = ((x0 + x1) / 2, (y0 + y1) / 2)
+    problems = []
+    if abs(middle[0] - landing[0]) > LANDING_SLACK or abs(middle[1] - landing[1]) > LANDING_SLACK:
+        problems.append(Problem("collection-landing", "%s: the collection button's middle (%g %g) is not where a "
+                                                      "collected star lands (%g %g)" % (scene, *middle, *landing)))
+    for path, (ox0, oy0, ox1, oy1) in buttons:
+        if path != COLLECTION_BUTTON and x0 < ox1 and ox0 < x1 and y0 < oy1 and oy0 < y1:
+            problems.append(Problem("collection-landing", "%s: %s (%g %g %g %g) lies over the collection button "
+                                                          "(%g %g %g %g)" % (scene, path, ox0, oy0, ox1, oy1,
+                                                                             x0, y0, x1, y1)))
     return problems
 
 
@@ -256,6 +294,7 @@ def check_dialog_buttons(tree):
         return
     if hud_section is not None and bar is not None:
         tree.problems.extend(dialog_bar_problems(hud.HUD_SCENE, hud_section, bar))
+        tree.problems.extend(collection_landing_problems(hud.HUD_SCENE, hud_section, bar))
 
 
 def check_cursors(tree, table):
