@@ -482,10 +482,13 @@ HIDDEN_OBJECTS = {
          (130, 90, 50), (240, 200, 190), (210, 170, 60), (170, 140, 60), (80, 140, 230)))
     + [HiddenObject("quill", "quill", "QUILL", (120, 100, 160), size=(128, 64), rotated=True)]
     + [HiddenObject("button_%d" % n, "buttons", "B%d" % n, (160, 60, 60), size=(32, 32)) for n in (1, 2, 3)],
-    # Two full rows of the list.
-    "qk_glasshouse": _objects(("vase", "moon_seeds", "trowel", "snail", "lantern", "onion", "apple", "chestnut"),
+    # The list's three full rows: it fills them from the bottom, so fewer
+    # groups would leave its top row blank under the count line.
+    "qk_glasshouse": _objects(("vase", "moon_seeds", "trowel", "snail", "lantern", "onion", "apple", "chestnut",
+                               "pear", "bucket", "hedgehog", "feather"),
                               ((90, 120, 200), (220, 220, 160), (140, 140, 150), (170, 130, 90), (230, 190, 80),
-                               (160, 110, 70), (200, 120, 140), (150, 100, 50))),
+                               (160, 110, 70), (200, 120, 140), (150, 100, 50), (190, 200, 90), (120, 130, 150),
+                               (200, 150, 110), (230, 230, 230))),
 }
 # Titles of the objects' groups in the list: "_1" when one object is left,
 # "_N" for N left; a group of one needs "_1" only.

@@ -51,7 +51,9 @@ WIDEST_COLUMNS = 8
 # the game keeps for the search's items on a fresh search, so that it takes
 # no pair off at random and the board shows whole, as laid. The game takes
 # f pairs off (`pairs_taken`); twelve items keep 30 pairs, eight keep 20.
-SEARCH_BOARDS = {"jx_parlour": ((8, 5), (6, 3), (2, 1)), "qk_glasshouse": ((6, 5), (4, 2), (2, 1))}
+# Both searches list twelve: the glasshouse's 30 pairs stand as a tower in
+# the middle, where the parlour's stand as a low ridge.
+SEARCH_BOARDS = {"jx_parlour": ((8, 5), (6, 3), (2, 1)), "qk_glasshouse": ((8, 5), (4, 4), (2, 2))}
 DEFAULT_BOARD = SEARCH_BOARDS["jx_parlour"]
 
 

@@ -44,7 +44,7 @@ struct HiddenObjectPlace {
 
 const HiddenObjectPlace kPlaces[] = {
     {"jx_parlour", 12, 14, false},
-    {"qk_glasshouse", 8, 8, false},
+    {"qk_glasshouse", 12, 12, false},
 };
 
 // The hints files the level names for the place and each close-up.

@@ -30,7 +30,7 @@ TEST(MahjongSampleDataTest, TheShippedBoardsOpenOnTheirBackgroundWithoutAnError)
         int tiles;
         int layers;
     } boards[] = {{"level", nullptr, 60, 3},
-                  {"level", "qk_glasshouse.xml", 40, 3},
+                  {"level", "qk_glasshouse.xml", 60, 3},
                   {"extras", "extras\\1.xml", 24, 2},
                   {"extras", "extras\\2.xml", 36, 2}};
     for (const auto& b : boards) {

@@ -29,7 +29,7 @@ struct ShippedBoard {
     int tiles;
 };
 const ShippedBoard kBoards[] = {{"level", nullptr, 60},
-                                 {"level", "qk_glasshouse.xml", 40},
+                                 {"level", "qk_glasshouse.xml", 60},
                                  {"extras", "extras\\1.xml", 24},
                                  {"extras", "extras\\2.xml", 36}};
 

@@ -22,7 +22,8 @@ OBJECT_THINGS = {
     "globe": "\U0001F30D", "shell": "\U0001F41A", "bell": "\U0001F514",
     "key": "\U0001F511", "vase": "\U0001F3FA",
     "snail": "\U0001F40C", "lantern": "\U0001F3EE", "onion": "\U0001F9C5", "apple": "\U0001F34E",
-    "chestnut": "\U0001F330",
+    "chestnut": "\U0001F330", "pear": "\U0001F350", "bucket": "\U0001FAA3", "hedgehog": "\U0001F994",
+    "feather": "\U0001FAB6",
 }
 # What else lies about each place, of the same kind and size as what is
 # listed, so that a listed thing must be searched for.
