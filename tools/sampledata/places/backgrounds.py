@@ -9,7 +9,7 @@ import looks
 import numpy as np
 from draw import canvas, paint
 from layout import BACKGROUND_SIZE, SCREEN
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 from places.prop_pictures import draw_prop
 from places.props import place_props
 from places.search import SEARCH_AREA, SHELVES
@@ -125,8 +125,11 @@ def room_picture(place_name):
     room = background.crop((0, height - SCREEN[1], width, height)).convert("RGBA")
     for prop in place_props(game.place_of(place_name)):
         (x, y), (w, h) = prop.position, prop.size
-        # GUI space counts y up from the bottom.
-        room.alpha_composite(draw_prop(prop.name, (w, h)).convert("RGBA"), (x, SCREEN[1] - y - h))
+        # GUI space counts y up from the bottom; a prop's picture is drawn
+        # at a power of two and shown at the prop's own size, as the game
+        # stretches its texture over the layer.
+        picture = draw_prop(prop.name, (w, h)).convert("RGBA").resize((w, h), Image.LANCZOS)
+        room.alpha_composite(picture, (x, SCREEN[1] - y - h))
     return room.convert("RGB")
 
 
