@@ -67,7 +67,7 @@ DOME_SLIT = (looks.DOME_WINDOW[2] - looks.DOME_WINDOW[0]) // 2
 
 
 # The trapdoor in the dome's floor the ladder goes down through.
-DOME_HATCH = (-1.5, -0.13, 0.34, 0.26)
+DOME_HATCH = (-2.2, 1.01, 0.34, 0.26)
 
 
 def _dome(hatch=DOME_HATCH):

@@ -100,7 +100,11 @@ def composed(place_name, props):
 # door, things on the floor and on the tables, the star small and tucked
 # behind a furnishing (whose box keeps clear of the star's middle, where a
 # click finds it). Everything that takes a click keeps its middle above the
-# inventory bar (y 130) and, below y 384, between the HUD's side panels; no
+# inventory bar (y 130) and, below y 384, between the HUD's side panels, and
+# what a hint circles stands far enough above the bar and in from the
+# panels that the ring of runes round it, never nearer than 80 pixels to
+# its middle, passes over neither: the front row stands back from the
+# bar, at most 112 pixels high where the ring must stay small; no
 # box reaches over an opener's, which takes every click on its box (the
 # lock part lies on the window's sill above the desk, the sluice above the
 # basket and the beetle). An opener shows the cursor every opener shows, and
@@ -111,35 +115,35 @@ ROOMS = {
     "jx_porch": {"door_to_parlour": (272, 253, 128, 256), "door_shut": (272, 253, 128, 256),
                  "open_door": (304, 404, 64, 64),
                  "open_lamp": (200, 440, 64, 128), "bell": (410, 468, 64, 64), "porch_window": (560, 380, 256, 256),
-                 "open_mailbox": (420, 248, 128, 128), "orrin": (580, 200, 128, 128),
-                 "open_mosaic": (150, 140, 256, 128), "oil_can": (440, 144, 64, 64), "star_1": (744, 156, 64, 64)},
-    "jx_parlour": {"door_to_porch": (144, 140, 128, 128), "star_2": (590, 150, 64, 64),
-                   "stairs_up": (700, 140, 128, 128), "stairs_shut": (700, 140, 128, 128)},
+                 "open_mailbox": (420, 248, 128, 128), "orrin": (692, 220, 112, 112),
+                 "open_mosaic": (548, 210, 128, 64), "oil_can": (208, 214, 64, 64), "star_1": (744, 156, 64, 64)},
+    "jx_parlour": {"door_to_porch": (196, 196, 112, 112), "star_2": (560, 150, 64, 64),
+                   "stairs_up": (664, 196, 112, 112), "stairs_shut": (664, 196, 112, 112)},
     # The ladder's click area reaches up over the hatch in the ceiling.
-    "jx_loft": {"stairs_down": (150, 140, 128, 128), "ladder_up": (570, 298, 128, 256),
+    "jx_loft": {"stairs_down": (192, 196, 96, 96), "ladder_up": (570, 298, 128, 256),
                 "hatch_shut": (566, 298, 136, 296),
                 # The bookcase painted on the wall, behind the ring drawer's
                 # chest on its bracket.
                 "bookcase": (702, 298, 80, 220),
                 "open_fusebox": (252, 408, 64, 128), "open_chart": (330, 426, 128, 128),
-                "open_desk": (280, 280, 208, 104), "lock_part_a": (474, 410, 64, 64),
-                "open_cabinet": (504, 140, 128, 128), "open_floor": (640, 140, 256, 128), "star_3": (392, 164, 64, 64),
-                "open_drawer": (740, 300, 128, 128)},
+                "open_desk": (296, 280, 208, 104), "lock_part_a": (474, 410, 64, 64),
+                "open_cabinet": (512, 198, 96, 96), "open_floor": (620, 216, 144, 72), "star_3": (392, 164, 64, 64),
+                "open_drawer": (720, 460, 96, 96)},
     "jx_dome": {"telescope": (384, 288, 256, 256), "telescope_mount": (572, 460, 64, 64),
                 "eyepiece_slot": (404, 322, 64, 64), "chart_table": (660, 256, 128, 128),
                 "open_lenses": (690, 336, 64, 64), "open_seal": (200, 520, 128, 128), "winch": (210, 350, 128, 128),
-                "open_cables": (690, 510, 128, 128), "ladder_down": (190, 150, 128, 128),
-                "open_weights": (528, 144, 128, 128), "star_4": (740, 156, 64, 64)},
-    "qk_glasshouse": {"path_to_pond": (144, 150, 128, 128), "path_shut": (144, 150, 128, 128),
+                "open_cables": (690, 510, 128, 128), "ladder_down": (200, 200, 112, 112),
+                "open_weights": (520, 200, 112, 112), "star_4": (740, 156, 64, 64)},
+    "qk_glasshouse": {"path_to_pond": (200, 196, 112, 112), "path_shut": (200, 196, 112, 112),
                       "star_5": (744, 156, 64, 64)},
     # Round the pond (its water between y 248 and 348, x 330 and 720): the
     # totems on the far bank, the map and the tap by the hedge behind, the
     # sluice where the water leaves, the baskets and the flower bed on the
     # near bank.
-    "qk_pond": {"path_to_glasshouse": (150, 140, 128, 128), "open_totems": (180, 300, 128, 128),
-                "open_map": (390, 352, 128, 128), "open_pipes": (590, 340, 64, 128), "open_sluice": (690, 276, 128, 128),
-                "open_baskets": (600, 136, 128, 128), "flower_bed": (440, 140, 128, 128),
-                "open_beetles": (760, 146, 128, 128), "open_stones": (560, 272, 128, 64), "watering_can": (300, 150, 128, 128)},
+    "qk_pond": {"path_to_glasshouse": (192, 196, 96, 96), "open_totems": (180, 300, 128, 128),
+                "open_map": (390, 352, 128, 128), "open_pipes": (590, 362, 64, 128), "open_sluice": (690, 296, 128, 128),
+                "open_baskets": (464, 196, 96, 96), "flower_bed": (600, 196, 96, 96),
+                "open_beetles": (736, 196, 96, 96), "open_stones": (560, 296, 128, 64), "watering_can": (328, 196, 96, 96)},
 }
 # Things the others of their room stand on or hang from, drawn first.
 ROOMS_BEHIND = {"jx_dome": ("telescope",), "jx_porch": ("door_shut",), "jx_loft": ("hatch_shut", "bookcase"),
@@ -151,7 +155,7 @@ ROOMS_BEHIND = {"jx_dome": ("telescope",), "jx_porch": ("door_shut",), "jx_loft"
 ROOMS_ON_TOP = {"jx_dome": ("open_lenses",)}
 # Furnishings that take no part in the play, in front of the star they
 # half hide.
-ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (780, 144, 64, 64)}, "jx_parlour": {"basket": (626, 134, 64, 64)},
+ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (780, 144, 64, 64)}, "jx_parlour": {"basket": (596, 134, 64, 64)},
                     "jx_loft": {"books": (430, 148, 64, 64)}, "jx_dome": {"chest": (776, 144, 64, 64)},
                     "qk_glasshouse": {"flowerpot": (780, 144, 64, 64)}}
 
