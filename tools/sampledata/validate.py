@@ -32,8 +32,8 @@ from validation.resources import (  # noqa: E402,F401
     check_texts, check_textures, read_glyph_file, read_material, read_model, read_particles, read_text_ids,
     read_texture_table, repeated_frame_problems, slow_png)
 from validation.scenes import (  # noqa: E402,F401
-    check_mahjong, check_particles, check_scenes, hint_ring_problems, lasting_effect_problems, opener_cursor_problems,
-    read_texture_pack)
+    check_mahjong, check_particles, check_scenes, hint_ring_clear_problems, hint_ring_problems, lasting_effect_problems,
+    opener_cursor_problems, read_texture_pack)
 from validation.game import (  # noqa: E402,F401
     check_descriptions, check_game, check_inventory, check_level_files, search_list_problems)
 from validation.placefiles import scene_layers  # noqa: E402,F401

@@ -258,5 +258,36 @@ class HintRingTest(unittest.TestCase):
                     self.assertIn("ring round open_desk takes in open_cabinet", problems[0])
 
 
+class HintRingClearTest(unittest.TestCase):
+    """The hint's ring round a place's thing, runes and all, stays clear of
+    the HUD's bar and side panels (and may pass beside the screen's edges
+    above the panels); the least ring counts for a small thing, an arrow's
+    ring for a way on, and the way back's wide ring is let be."""
+
+    def test_a_ring_over_the_bar_or_a_panel_is_reported(self):
+        from xml.etree import ElementTree
+        from validation.look import HUD_BOXES
+        # (layer, reported): the bar runs up to y 130, the left panel over
+        # it up to y 258, the right one up to y 386.
+        cases = {"a small thing well inside": ('<can position="480 320" size="64 48"/>', False),
+                 "a small thing low: the least ring reaches the bar": ('<can position="480 200" size="64 48"/>',
+                                                                      True),
+                 "a small thing by the left panel": ('<can position="150 250" size="64 48"/>', True),
+                 "a small thing by the right panel": ('<can position="780 300" size="64 48"/>', True),
+                 "a small thing at the side above the panels": ('<can position="150 480" size="64 48"/>', False),
+                 "a tall ladder's own ring reaches the bar": ('<can position="480 170" size="80 380"/>', True),
+                 "a wide way on's ring is its arrow's": ('<can go_to="p" position="362 270" size="300 60" '
+                                                          'cursor="arrow_forward"/>', False),
+                 "the same without its arrow": ('<can go_to="p" position="362 270" size="300 60"/>', True),
+                 "the way back's wide ring": ('<can go_to="p" position="312 130" size="400 60" '
+                                              'cursor="arrow_back"/>', False),
+                 "a thing no hint circles": ('<other position="480 140" size="64 48"/>', False)}
+        for name, (text, reported) in cases.items():
+            with self.subTest(name):
+                layer = ElementTree.fromstring(text)
+                problems = validate.hint_ring_clear_problems("p.xml", {layer.tag: layer}, {"can"}, HUD_BOXES)
+                self.assertEqual([p.rule for p in problems], ["hint-ring-clear"] if reported else [])
+
+
 if __name__ == "__main__":
     unittest.main()

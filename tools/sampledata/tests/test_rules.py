@@ -93,6 +93,11 @@ ROWS = {
     "hint-ring": lambda: validate.hint_ring_problems(
         "p.xml", {"open_desk": ET.fromstring('<open_desk type="button" position="280 268" size="256 128"/>'),
                   "open_cabinet": ET.fromstring('<open_cabinet type="button" position="290 140" size="128 128"/>')}),
+    # The porch's oil can as it once lay on the bottom step: its ring ran
+    # over the bar.
+    "hint-ring-clear": lambda: validate.hint_ring_clear_problems(
+        "p.xml", {"oil_can": ET.fromstring('<oil_can position="600 150" size="64 48"/>')}, {"oil_can"},
+        look.HUD_BOXES),
     "opener-cursor": lambda: validate.opener_cursor_problems(
         "p.xml", {"open_desk": ET.fromstring('<open_desk type="button" size="208 104" cursor="arrow_forward"/>')}),
     "effect-file-format": effects(b"FIRE" + bytes(4)),

@@ -10,6 +10,7 @@ import game
 import hud
 import hud_pictures
 import paths
+from layout import LEFT_PART_AT, RIGHT_PART_AT
 from validation.answers import _opaque_box, _ways, check_answers, check_takers
 from validation.base import FormatError, Problem
 from validation.resources import read_text_ids
@@ -20,6 +21,13 @@ SCREEN = (1024, 768)
 # Where a click reaches the place (GUI space, y up): between the HUD's side
 # panels, above the inventory bar and below the comment strip.
 PLAYABLE = (128, 130, 896, 704)
+# The HUD's inventory bar and its side panels (GUI space: left, bottom,
+# right, top); the panels stand on the bar's top edge.
+_HUD_SIZES = {p.shader: p.size for p in hud_pictures.SCENE_PICTURES}
+HUD_BOXES = ((0, 0, SCREEN[0], PLAYABLE[1]),) + tuple(
+    (at[0], at[1], at[0] + _HUD_SIZES[hud_pictures.SCENE_GROUP + part][0],
+     at[1] + _HUD_SIZES[hud_pictures.SCENE_GROUP + part][1])
+    for at, part in ((LEFT_PART_AT, "/left_part"), (RIGHT_PART_AT, "/right_part")))
 LEAST_COLOURS = 32
 CLUTTER_PER_OBJECT = 3
 MOST_COVERED = 0.5

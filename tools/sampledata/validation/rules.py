@@ -59,6 +59,7 @@ RULE_LIST = [
     ("scene-text", "a text a scene shows is quoted, a format, or the id of a text of the texts files"),
     ("lasting-effect", "an effect that rises from an opener is ended by a look of its place once the work is done"),
     ("hint-ring", "the hint's ring round an opener takes in no other opener's middle"),
+    ("hint-ring-clear", "the hint's ring round a place's thing stays clear of the HUD's bar and side panels"),
     ("opener-cursor", "a place's opener shows the cursor every opener shows, not an arrow of its own"),
     ("effect-file-format", "every effect file starts as the effect reader wants, in a version it reads"),
     ("effect-played", "some scene plays every effect file"),

@@ -284,6 +284,58 @@ def hint_ring_problems(data_path, layers):
     return problems
 
 
+# The hint's runes: the ring they close to is never narrower than this,
+# and each draws its glow this far round its own middle.
+RING_LEAST = 80
+RUNE_REACH = 32
+
+
+def hint_ring_clear_problems(data_path, layers, hinted, hud_boxes):
+    """The hint's ring round a thing of a place (its runes' glow and all)
+    lies over none of `hud_boxes` (the inventory bar and the side panels,
+    GUI space: left, bottom, right, top): a ring over the bar reads as
+    pointing at the bar. `hinted` names the layers a hint circles there; the
+    way back's ring takes in the whole view on purpose."""
+    problems = []
+    for name in sorted(hinted):
+        layer = layers.get(name)
+        if layer is None or not layer.get("size") or layer.get("cursor") == "arrow_back":
+            continue
+        x, y, w, h = _box(layer)
+        arrow = HINT_ARROWS.get(layer.get("cursor", ""))
+        reach = max(RING_LEAST, math.hypot(*arrow) / 2 if arrow else math.hypot(w, h) / 2 + 8) + RUNE_REACH
+        cx, cy = x + w / 2, y + h / 2
+        for box in hud_boxes:
+            gap = math.hypot(max(box[0] - cx, 0, cx - box[2]), max(box[1] - cy, 0, cy - box[3]))
+            if gap < reach - 0.5:
+                problems.append(Problem("hint-ring-clear", "%s: the hint's ring round %s (middle %g %g, reaching %g) "
+                                                           "runs over the HUD's (%g %g %g %g)"
+                                        % ((data_path, name, cx, cy, reach) + tuple(box))))
+                break
+    return problems
+
+
+def hinted_layers(tree):
+    """Scene name -> the layers a hint circles there: each quest's layer on
+    its scene and each way on from it."""
+    from validation.answers import _ways
+    out = {scene: set(ways) for scene, ways in _ways(tree).items()}
+    for chapter in ("jx", "qk"):
+        path = paths.quest_file(chapter)
+        try:
+            root = tree.xml(path) if tree.exists(path) else ()
+        except FormatError:
+            continue
+        for scene in root:
+            for quest in scene:
+                layer = quest.get("highlight_layer") or quest.get(
+                    {"apply_item": "drop_zone", "click": "click_layer", "inventory_item": "inventory_item"}.get(
+                        quest.get("type"), ""))
+                if layer:
+                    out.setdefault(scene.tag, set()).add(layer)
+    return out
+
+
 def opener_cursor_problems(data_path, layers):
     """A thing that opens a close-up shows the cursor every other opener
     shows: one of its own (the arrow a way on or the hint points with) says
@@ -336,7 +388,9 @@ def check_scenes(tree, table, text_ids, font_names, resolver):
     if not os.path.isdir(scenes_folder):
         tree.problem("scenes-folder", "%s is missing" % paths.SCENES)
         return
+    from validation.look import HUD_BOXES
     levels = level_scenes(tree)
+    hinted = hinted_layers(tree)
     for folder in sorted(os.listdir(scenes_folder)):
         if folder == "common" or not os.path.isdir(os.path.join(scenes_folder, folder)):
             continue
@@ -355,6 +409,7 @@ def check_scenes(tree, table, text_ids, font_names, resolver):
                 layers = {layer.tag: layer for layer in tree.xml(place).find("layers")}
                 tree.problems.extend(lasting_effect_problems(place, layers, tree.read(script).decode()))
                 tree.problems.extend(hint_ring_problems(place, layers))
+                tree.problems.extend(hint_ring_clear_problems(place, layers, hinted.get(scenes[0], ()), HUD_BOXES))
                 tree.problems.extend(opener_cursor_problems(place, layers))
 
 
