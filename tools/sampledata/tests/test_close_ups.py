@@ -135,8 +135,8 @@ class CloseUpFrameTest(unittest.TestCase):
             # The search takes a search place's clicks: a comment of the
             # layer's own is never shown there.
             "a comment in a search place": (
-                [(parlour, '<basket shader="jx_parlour/basket" position="626 134" size="64 64"',
-                  '<basket shader="jx_parlour/basket" position="626 134" size="64 64" comment="basket"'),
+                [(parlour, '<basket shader="jx_parlour/basket" position="596 134" size="64 64"',
+                  '<basket shader="jx_parlour/basket" position="596 134" size="64 64" comment="basket"'),
                  (parlour_script, "function ON_CLICK_basket", "function ON_CLICK_basket_gone")],
                 ["basket looks clickable but a click on it says nothing"]),
             "a way not open with nothing under it to answer": (
