@@ -115,8 +115,8 @@ ROOMS = {
     "jx_porch": {"door_to_parlour": (272, 253, 128, 256), "door_shut": (272, 253, 128, 256),
                  "open_door": (304, 404, 64, 64),
                  "open_lamp": (200, 440, 64, 128), "bell": (410, 468, 64, 64), "porch_window": (560, 380, 256, 256),
-                 "open_mailbox": (420, 248, 128, 128), "orrin": (692, 220, 112, 112),
-                 "open_mosaic": (548, 210, 128, 64), "oil_can": (208, 214, 64, 64), "star_1": (744, 156, 64, 64)},
+                 "open_mailbox": (420, 248, 128, 128), "orrin": (664, 200, 128, 128),
+                 "open_mosaic": (552, 220, 96, 48), "oil_can": (208, 214, 64, 64), "star_1": (796, 144, 64, 64)},
     "jx_parlour": {"door_to_porch": (196, 196, 112, 112), "star_2": (560, 150, 64, 64),
                    "stairs_up": (664, 196, 112, 112), "stairs_shut": (664, 196, 112, 112)},
     # The ladder's click area reaches up over the hatch in the ceiling.
@@ -155,7 +155,7 @@ ROOMS_BEHIND = {"jx_dome": ("telescope",), "jx_porch": ("door_shut",), "jx_loft"
 ROOMS_ON_TOP = {"jx_dome": ("open_lenses",)}
 # Furnishings that take no part in the play, in front of the star they
 # half hide.
-ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (780, 144, 64, 64)}, "jx_parlour": {"basket": (596, 134, 64, 64)},
+ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (830, 132, 64, 64)}, "jx_parlour": {"basket": (596, 134, 64, 64)},
                     "jx_loft": {"books": (430, 148, 64, 64)}, "jx_dome": {"chest": (776, 144, 64, 64)},
                     "qk_glasshouse": {"flowerpot": (780, 144, 64, 64)}}
 
