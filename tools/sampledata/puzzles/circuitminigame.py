@@ -5,8 +5,7 @@ and the host scene's "back" layer, under which the game lays its lamps at
 their fixed offsets, with a plate drawn under the lamps' places showing the
 corners the lamps run between. The game puts out the loop that solves a
 board; once the last board is solved the plate lights up, its corners
-aglow and that board's loop drawn on it, which the close-up's script plays
-when the game says it is done."""
+aglow, which the close-up's script plays when the game says it is done."""
 
 from draw import canvas, label
 from PIL import ImageChops, ImageDraw, ImageFilter
@@ -128,13 +127,10 @@ def pictures():
     """The resource folder's pictures by shader name within the group."""
     out = {"lamp_horiz": draw_lamp((128, 32), False), "light_horiz": draw_lamp((128, 32), True),
            "lamp_vert": draw_lamp((32, 128), False), "light_vert": draw_lamp((32, 128), True),
-           "green_0": draw_cell("0", ZERO_COLOUR)}
+           "green_0": draw_cell("0", (60, 150, 70))}
     for n in range(5):
         out["red_%d" % n] = draw_cell(str(n), (170, 50, 40))
     return out
-
-
-ZERO_COLOUR = (60, 150, 70)
 
 
 def corner_centre(d, j):
@@ -144,8 +140,8 @@ def corner_centre(d, j):
 
 def draw_plate(lit=False):
     """The board's plate with a brass stud at each of the 6 x 6 corners the
-    lamps run between; lit, the plate glows warm, every stud shines with a
-    halo round it, and the last board's loop and numbers show solved."""
+    lamps run between; lit, the plate glows warm and every stud shines with
+    a halo round it."""
     picture = canvas(*PLATE_SIZE)
     draw = ImageDraw.Draw(picture)
     plate = (0, 0, BOARD_BOX[2] - BOARD_BOX[0], BOARD_BOX[3] - BOARD_BOX[1])
@@ -162,19 +158,6 @@ def draw_plate(lit=False):
         glow.putalpha(ImageChops.multiply(glow.getchannel("A"), picture.getchannel("A")))
         picture.alpha_composite(glow)
         draw = ImageDraw.Draw(picture)
-    if lit:
-        # The game puts the solving loop out and clears the board: the lit
-        # plate shows the last board solved, its loop alight between the
-        # studs and each of its numbers at 0.
-        for lamp in LOOPS[-1]:
-            (x0, y0), (x1, y1) = (on_plate(corner_centre(d, j)) for d, j in lamp_corners(lamp))
-            draw.line((x0, y0, x1, y1), fill=(255, 220, 110, 255), width=12)
-            draw.line((x0, y0, x1, y1), fill=(255, 248, 200, 255), width=6)
-        zero = draw_cell("0", ZERO_COLOUR)
-        for m, u in NUMBERED[-1]:
-            x, y = on_plate((69 * m + 449 + 32, 79 * u + 245 + 32))
-            picture.alpha_composite(zero, (int(x) - 32, int(y) - 32))
-        draw = ImageDraw.Draw(picture)
     for x, y in studs:
         if lit:
             draw.ellipse((x - 8, y - 8, x + 8, y + 8), fill=(255, 238, 170, 255), outline=(255, 250, 225, 255), width=2)
@@ -183,32 +166,17 @@ def draw_plate(lit=False):
     return picture
 
 
-def on_plate(point):
-    """A point from "back" (y up) on the plate's picture (rows down)."""
-    return point[0] - BOARD_BOX[0], BOARD_BOX[3] - point[1]
-
-
-def lamp_corners(lamp):
-    """The two corners (column, row from the bottom) a lamp runs between."""
-    row, place = divmod(lamp, 11)
-    if place < 5:
-        return (place, row), (place + 1, row)
-    return (place - 5, row), (place - 5, row + 1)
-
-
 def layers(host_at):
     """(layer name, position, size, picture, extra attributes): the plate
-    under the board, then "back", an empty corner the game's lamps hang
-    from, then the lit plate, hidden: it comes over the game's lamps, all
-    dark once the last board is solved, so that its loop shows. The host's
-    position does not move the board: its lamps sit at fixed places of the
-    screen."""
+    under the board and its lit look over it, hidden, then "back", an empty
+    corner the game's lamps hang from. The host's position does not move
+    the board: its lamps sit at fixed places of the screen."""
     del host_at
     plate_top = BACK_OFFSET[1] + BOARD_BOX[3]
     plate_at = (BACK_OFFSET[0] + BOARD_BOX[0], plate_top - PLATE_SIZE[1])
     return [("fuse_plate", plate_at, PLATE_SIZE, draw_plate(), {}),
-            ("back", BACK_OFFSET, (16, 16), canvas(16, 16), {}),
-            (LIT_PLATE, plate_at, PLATE_SIZE, draw_plate(lit=True), {"alpha": "0"})]
+            (LIT_PLATE, plate_at, PLATE_SIZE, draw_plate(lit=True), {"alpha": "0"}),
+            ("back", BACK_OFFSET, (16, 16), canvas(16, 16), {})]
 
 
 def animations():

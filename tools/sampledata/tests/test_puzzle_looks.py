@@ -215,22 +215,6 @@ class PuzzleLooksTest(unittest.TestCase):
             with self.subTest(name):
                 self.assertIn(words[boards], rules.RULES[name])
 
-    def test_the_fuse_boxs_lit_plate_shows_the_last_board_solved(self):
-        """The game puts out the loop that solves a board and clears it,
-        so the solved fuse box showed a blank plate: lit, the plate draws
-        the last board's loop, each of its lamps alight and no other, over
-        the game's dark lamps, which hang from "back"."""
-        names = [layer[0] for layer in circuitminigame.layers((0, 0))]
-        self.assertGreater(names.index(circuitminigame.LIT_PLATE), names.index("back"))
-        plate = np.asarray(circuitminigame.draw_plate(lit=True)).astype(int)
-        for lamp in range(60):
-            with self.subTest(lamp=lamp):
-                ends = [circuitminigame.on_plate(circuitminigame.corner_centre(d, j))
-                        for d, j in circuitminigame.lamp_corners(lamp)]
-                x, y = (int(sum(v) / 2) for v in zip(*ends))
-                lit = plate[y, x, :3].sum() > 600
-                self.assertEqual(lit, lamp in circuitminigame.LOOPS[-1])
-
     def test_a_carried_rock_shows_clear_of_the_slot_its_claw_reaches(self):
         for spider_layout in spiders.LAYOUTS.values():
             spider = spiders.centre(layout.HOST_AT, spider_layout)
