@@ -42,8 +42,8 @@ RULES = {
                        "front weight or lay their own. Fill every ring with the five weights of its colour."),
     # The glasshouse.
     "beetle_maze": ("Steer the red beetle with the blue arrows or arrow keys; it runs until a wall or a side path "
-                    "stops it. Walls are dark, paths pale, in shade but round it. Lead it to the green cells, "
-                    "bottom left."),
+                    "stops it. Walls are dark, paths pale. Lead it over the top to the green "
+                    "cells, bottom left."),
     "stepping_stones": ("Click stones from the pale one to the far end of its row, each beside the last; each uses "
                         "one of its colour's count. End with every count at 0. Click the last stone to take it back."),
     # The pond.
