@@ -108,16 +108,22 @@ def _fitted(holder, draw_thing):
     return picture
 
 
+def recoloured(picture, keep, add, above=128):
+    """The picture with the colour of each pixel more opaque than `above`
+    scaled by `keep` and `add` added: a thing warmed, darkened or lit, its
+    shadow and its clear ground left as they are."""
+    pixels = np.asarray(picture, np.float64).copy()
+    solid = pixels[:, :, 3] > above
+    pixels[solid, :3] = pixels[solid, :3] * keep + np.array(add)
+    return Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
+
+
 def _oiled(winch):
     """The winch oiled: its wood darkened and drops under its hub. No
     white gleam on its rim: done, it must not seem to sparkle."""
     w, h = winch.size
-    picture = winch.copy()
-    pixels = np.asarray(picture, np.float64).copy()
     # The oil darkens and warms the wood.
-    solid = pixels[:, :, 3] > 0
-    pixels[solid, :3] = pixels[solid, :3] * 0.8 + np.array([40, 30, 0])
-    picture = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
+    picture = recoloured(winch, 0.8, (40, 30, 0), above=0)
     draw = ImageDraw.Draw(picture)
     x0, y0, x1, y1 = alpha_box(winch)
     cx = (x0 + x1) // 2

@@ -4,7 +4,7 @@ picture, in the thing's own proportions."""
 
 import numpy as np
 from draw import canvas, emoji, paint
-from look_pictures import alpha_box
+from look_pictures import alpha_box, recoloured
 from PIL import Image, ImageDraw
 from puzzles import colormap, galley
 
@@ -389,10 +389,7 @@ def _lit_crystal(crystal):
     """The lens path done: the crystal set in a brass collar and alight,
     white-gold, its light thrown out round it in rays."""
     w, h = crystal.size
-    pixels = np.asarray(crystal, np.float64).copy()
-    solid = pixels[:, :, 3] > 128
-    pixels[solid, :3] = pixels[solid, :3] * 0.45 + np.array([150, 134, 70])
-    lit = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
+    lit = recoloured(crystal, 0.45, (150, 134, 70))
     x0, y0, x1, y1 = alpha_box(crystal)
     cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
     ys, xs = np.mgrid[0:h, 0:w]
@@ -418,11 +415,8 @@ def _awake_totem(totem):
     its foot. No halo: a glow round a done thing reads as a glint, as if
     something were still to do there."""
     w, h = totem.size
-    pixels = np.asarray(totem, np.float64).copy()
     # The stone only, not its shadow on the grass.
-    solid = pixels[:, :, 3] > 128
-    pixels[solid, :3] = pixels[solid, :3] * 0.85 + np.array([50, 36, 6])
-    picture = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
+    picture = recoloured(totem, 0.85, (50, 36, 6))
     x0, y0, x1, y1 = alpha_box(totem)
     draw = ImageDraw.Draw(picture)
     foot = y1 - (y1 - y0) * 0.1
